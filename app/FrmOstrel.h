@@ -1,0 +1,63 @@
+// The main form: the window "銷售配送轉出作業" with its controls, the two connections and the
+// data components that carry one sale bill to the customer's delivery units.
+#pragma once
+
+#include "FrmOstrelFields.h"
+#include "data/ClientDataSet.h"
+#include "data/SQLConnection.h"
+#include "data/SQLDataSet.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
+
+class TFormOstrel : public forms::TForm {
+public:
+    TFormOstrel();
+
+    // The form description's components, in stored order.
+    forms::TbsSkinPanel* bsSkinPanel1;
+    forms::TbsSkinStdLabel* bsSkinStdLabel1;
+    forms::TbsSkinEdit* bsSkinEdit1;
+    forms::TbsSkinButton* bsSkinButton1;
+    forms::TbsSkinPanel* bsSkinPanel2;
+    forms::TbsSkinPanel* bsSkinPanel4;
+    forms::TbsSkinStdLabel* bsSkinStdLabel2;
+    forms::TbsSkinEdit* bsSkinEdit2;
+    forms::TbsSkinEdit* bsSkinEdit3;
+    forms::TbsSkinCheckGroup* bsSkinCheckGroup1;
+    forms::TbsSkinPanel* bsSkinPanel5;
+    forms::TbsSkinPanel* bsSkinPanel6;
+    forms::TAnimate* Animate1;
+    forms::TbsSkinPanel* bsSkinPanel7;
+    forms::TbsSkinButton* bsSkinButton2;
+    forms::TbsSkinPanel* bsSkinPanel3;
+    forms::TbsBusinessSkinForm* bsBusinessSkinForm1;
+    forms::TbsSkinData* bsSkinData1;
+    forms::TbsCompressedStoredSkin* bsCompressedStoredSkin1;
+    forms::TbsStoredSkin* bsStoredSkin1;
+    dbx::TSQLConnection* SQLConnection1;
+    dbx::TSQLQuery* SQLQuery1;
+    dbx::TSQLDataSet* SQL_SaleMaster;
+    dbx::TDataSetProvider* DSP_SaleMaster;
+    dbx::TClientDataSet* CDS_SaleMaster;
+#define OSTREL_DECLARE_FIELD(column, type, width, label) dbx::type* CDS_SaleMaster##column;
+    OSTREL_SALE_MASTER_FIELDS(OSTREL_DECLARE_FIELD)
+#undef OSTREL_DECLARE_FIELD
+    dbx::TSQLDataSet* SQL_SaleSub;
+    dbx::TDataSetProvider* DSP_SaleSub;
+    dbx::TClientDataSet* CDS_SaleSub;
+#define OSTREL_DECLARE_FIELD(column, type, width, label) dbx::type* CDS_SaleSub##column;
+    OSTREL_SALE_SUB_FIELDS(OSTREL_DECLARE_FIELD)
+#undef OSTREL_DECLARE_FIELD
+    dbx::TSQLConnection* SQLConnection2;
+    dbx::TSQLQuery* SQL_Master;
+    dbx::TSQLQuery* SQL_Sub;
+    forms::TbsSkinMessage* bsSkinMessage1;
+
+private:
+    void createControls();
+    void createDataComponents();
+    dbx::TSQLConnection* createConnection(const char* name, bool connected, const char* user, const char* blobSize);
+    dbx::TSQLQuery* createQuery(const char* name, dbx::TSQLConnection* connection);
+};
+
+extern TFormOstrel* FormOstrel;

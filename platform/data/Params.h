@@ -1,0 +1,69 @@
+// Named statement parameters. A query's parameter list follows the ":NAME" marks of its text;
+// each parameter carries the type of the value set last, and an untyped one cannot be bound.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/DriverApi.h"
+#include "runtime/Variant.h"
+
+namespace dbx {
+
+enum TFieldType { ftUnknown, ftString, ftFloat, ftInteger, ftSmallint };
+
+class TParam {
+public:
+    explicit TParam(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+    TFieldType DataType() const { return dataType_; }
+    const rtl::Variant& Value() const { return value_; }
+
+    // An untyped parameter takes the value's type; a NULL leaves it untyped.
+    void SetValue(const rtl::Variant& value);
+    void SetAsInteger(std::int32_t value);
+    void SetAsString(const std::string& value) { SetValue(rtl::Variant(value)); }
+    void Clear();
+
+    // The value as the driver binds it, in the parameter's type. Fails with
+    // "No value for parameter '%s'" when the parameter has no type.
+    dbxdrv::Value bound() const;
+
+private:
+    std::string name_;
+    TFieldType dataType_ = ftUnknown;
+    rtl::Variant value_;
+};
+
+class TParams {
+public:
+    explicit TParams(std::string ownerName = {}) : ownerName_(std::move(ownerName)) {}
+    int Count() const { return static_cast<int>(params_.size()); }
+    TParam& operator[](int i) { return params_.at(static_cast<std::size_t>(i)); }
+    const TParam& operator[](int i) const { return params_.at(static_cast<std::size_t>(i)); }
+    TParam* FindParam(std::string_view name);
+    // Fails with "<owner>: Parameter '%s' not found".
+    TParam& ParamByName(std::string_view name);
+
+    // Replaces the list by these names; a name that stood before keeps its value and type.
+    void rebuild(const std::vector<std::string>& names);
+
+private:
+    std::string ownerName_;
+    std::vector<TParam> params_;
+};
+
+// A statement with ":NAME" marks, as the server takes it: each mark becomes "?". Marks inside
+// quoted literals, quoted identifiers and comments are text, not parameters; "::" is not a mark.
+struct ParsedStatement {
+    std::string serverSql;
+    std::vector<std::string> marks;  // every mark, in text order
+    std::vector<std::string> names;  // distinct names, in order of first appearance
+};
+ParsedStatement parseStatement(std::string_view sql);
+
+// The values for the marks, in text order, taken from the list by name.
+std::vector<dbxdrv::Value> bindValues(const ParsedStatement& statement, TParams& params);
+
+}  // namespace dbx

@@ -1,0 +1,98 @@
+// The datasets that run statements on a connection: forward-only selects, statements that
+// return no rows, and named parameters taken from the text.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DataSet.h"
+#include "data/Params.h"
+#include "data/SQLConnection.h"
+
+namespace dbx {
+
+class TCustomSQLDataSet : public TDataSet {
+public:
+    TCustomSQLDataSet(rtl::Component* owner, std::string name);
+    ~TCustomSQLDataSet() override;
+
+    void SetSQLConnection(TSQLConnection* connection);
+    TSQLConnection* SQLConnection() const { return connection_; }
+    int MaxBlobSize = 0;
+    TParams& Params() { return params_; }
+    TParam& ParamByName(std::string_view name) { return params_.ParamByName(name); }
+
+    // Runs the select and fetches its first row; past the end at once when there is none.
+    void Open() override;
+    void Close() override;
+    bool Eof() const override { return eof_; }
+    // Fetches the next row; past the last one every field reads NULL.
+    void Next() override;
+    // Runs the statement once with every parameter bound; the count of rows affected.
+    std::int64_t ExecSQL();
+
+    // The selection's columns, from the prepared statement, without running it.
+    const std::vector<dbxdrv::ColumnInfo>& Describe();
+    const std::string& StatementText() const { return text_; }
+    // The current row, handed over (for a reader that keeps every row).
+    std::vector<dbxdrv::Value> TakeRow() { return std::move(row_); }
+
+    const dbxdrv::Value* currentValue(int column) const override;
+    // The connection is about to close, or to go: nothing of it may be kept.
+    void connectionClosing();
+    void connectionDestroyed();
+
+protected:
+    // Closes, then rebuilds the parameter list from the whole text.
+    void setStatementText(std::string text);
+
+private:
+    TSQLConnection& connection() const;
+    void prepare();
+
+    TSQLConnection* connection_ = nullptr;
+    std::string text_;
+    ParsedStatement parsed_;
+    TParams params_;
+    std::unique_ptr<dbxdrv::Statement> statement_;
+    std::unique_ptr<dbxdrv::Cursor> cursor_;
+    std::vector<dbxdrv::Value> row_;
+    bool eof_ = true;
+};
+
+class TSQLQuery;
+
+// A query's statement text: lines, each followed by CR LF in the statement.
+class TSQLText {
+public:
+    explicit TSQLText(TSQLQuery& query) : query_(query) {}
+    void Clear();
+    void Add(const std::string& line);
+    int Count() const { return static_cast<int>(lines_.size()); }
+    const std::string& operator[](int i) const { return lines_.at(static_cast<std::size_t>(i)); }
+    std::string Text() const;
+
+private:
+    TSQLQuery& query_;
+    std::vector<std::string> lines_;
+};
+
+class TSQLQuery : public TCustomSQLDataSet {
+public:
+    TSQLQuery(rtl::Component* owner, std::string name);
+    TSQLText& SQL() { return sql_; }
+
+private:
+    friend class TSQLText;
+    TSQLText sql_;
+};
+
+class TSQLDataSet : public TCustomSQLDataSet {
+public:
+    using TCustomSQLDataSet::TCustomSQLDataSet;
+    void SetCommandText(std::string text) { setStatementText(std::move(text)); }
+    const std::string& CommandText() const { return StatementText(); }
+};
+
+}  // namespace dbx

@@ -1,0 +1,28 @@
+#include "FbClient.h"
+
+#include <sstream>
+
+namespace dbxfb {
+
+Client::~Client() {
+    if (provider)
+        provider->release();
+}
+
+dbxdrv::DriverError Client::error(const Firebird::FbException& e) const {
+    char buffer[4096];
+    util->formatStatus(buffer, sizeof buffer, e.getStatus());
+    // One line per status entry, without the blank or trailing lines the formatter may add.
+    std::istringstream lines(buffer);
+    std::string line, message;
+    while (std::getline(lines, line)) {
+        if (line.empty())
+            continue;
+        if (!message.empty())
+            message += '\n';
+        message += line;
+    }
+    return {dbxdrv::NoDriverError, message};
+}
+
+}  // namespace dbxfb

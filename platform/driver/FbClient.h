@@ -1,0 +1,110 @@
+// The loaded client library and the plumbing every Firebird call needs: a status object,
+// turning the client's failures into DriverError, and handles that end themselves.
+#pragma once
+
+#include "DriverApi.h"
+
+#include <firebird/Interface.h>
+
+#include <string>
+#include <utility>
+
+namespace dbxfb {
+
+using Firebird::ThrowStatusWrapper;
+
+// A status for one run of calls; it throws Firebird::FbException on failure.
+class Status {
+public:
+    explicit Status(Firebird::IMaster* master) : wrapper_(master->getStatus()) {}
+    ~Status() { wrapper_.dispose(); }
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+    ThrowStatusWrapper* operator&() { return &wrapper_; }
+
+private:
+    ThrowStatusWrapper wrapper_;
+};
+
+struct Client {
+    void* library = nullptr;  // never closed
+    Firebird::IMaster* master = nullptr;
+    Firebird::IUtil* util = nullptr;
+    Firebird::IProvider* provider = nullptr;
+    std::string errorResourceFile;
+
+    Client() = default;
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    ~Client();
+
+    dbxdrv::DriverError error(const Firebird::FbException& e) const;
+
+    // Runs f, turning the client's failure into DriverError.
+    template <class F>
+    decltype(auto) guard(F&& f) const {
+        try {
+            return std::forward<F>(f)();
+        } catch (const Firebird::FbException& e) {
+            throw error(e);
+        }
+    }
+};
+
+// Owns one interface. Ending it (detach, rollback, free, close) releases it on success; when
+// ending fails, or the owner gives up, the reference is only released.
+template <class T, void (*End)(T*, ThrowStatusWrapper*)>
+class Handle {
+public:
+    Handle() = default;
+    Handle(const Client* client, T* handle) : client_(client), handle_(handle) {}
+    Handle(Handle&& other) noexcept : client_(other.client_), handle_(std::exchange(other.handle_, nullptr)) {}
+    Handle& operator=(Handle&& other) noexcept {
+        if (this != &other) {
+            reset();
+            client_ = other.client_;
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+    ~Handle() { reset(); }
+
+    T* get() const { return handle_; }
+    T* operator->() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+    // The interface was ended by a call of the caller's own (commit): only forget it.
+    void forget() { handle_ = nullptr; }
+
+    void reset() noexcept {
+        if (!handle_)
+            return;
+        T* handle = std::exchange(handle_, nullptr);
+        try {
+            Status status(client_->master);
+            End(handle, &status);
+        } catch (...) {
+            handle->release();
+        }
+    }
+
+private:
+    const Client* client_ = nullptr;
+    T* handle_ = nullptr;
+};
+
+inline void detach(Firebird::IAttachment* a, ThrowStatusWrapper* s) { a->detach(s); }
+inline void rollback(Firebird::ITransaction* t, ThrowStatusWrapper* s) { t->rollback(s); }
+inline void freeStatement(Firebird::IStatement* st, ThrowStatusWrapper* s) { st->free(s); }
+inline void closeCursor(Firebird::IResultSet* r, ThrowStatusWrapper* s) { r->close(s); }
+inline void closeBlob(Firebird::IBlob* b, ThrowStatusWrapper* s) { b->close(s); }
+inline void releaseOnly(Firebird::IMessageMetadata* m, ThrowStatusWrapper*) { m->release(); }
+
+using Attachment = Handle<Firebird::IAttachment, detach>;
+using TransactionHandle = Handle<Firebird::ITransaction, rollback>;
+using StatementHandle = Handle<Firebird::IStatement, freeStatement>;
+using ResultSet = Handle<Firebird::IResultSet, closeCursor>;
+using Blob = Handle<Firebird::IBlob, closeBlob>;
+using Metadata = Handle<Firebird::IMessageMetadata, releaseOnly>;
+
+}  // namespace dbxfb

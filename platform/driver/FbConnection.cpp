@@ -1,0 +1,149 @@
+#include "FbConnection.h"
+
+#include "FbStatement.h"
+
+namespace dbxfb {
+
+using namespace dbxdrv;
+
+namespace {
+
+struct DisposeBuilder {
+    void operator()(Firebird::IXpbBuilder* builder) const { builder->dispose(); }
+};
+
+bool isSet(const std::optional<std::string>& option) { return option && !option->empty(); }
+
+}  // namespace
+
+void TransactionUse::finish() {
+    if (!implicit_)
+        return;
+    Status status(client_->master);
+    implicit_->commit(&status);
+    implicit_.forget();
+}
+
+void FbConnection::connect(const std::string& database, const std::string& user, const std::string& password,
+                           const ConnectionOptions& options) {
+    started_.reset();
+    attachment_.reset();
+    client_->guard([&] {
+        Status status(client_->master);
+        std::unique_ptr<Firebird::IXpbBuilder, DisposeBuilder> dpb(
+            client_->util->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0));
+        dpb->insertString(&status, isc_dpb_user_name, user.c_str());
+        dpb->insertString(&status, isc_dpb_password, password.c_str());
+        if (isSet(options.roleName))
+            dpb->insertString(&status, isc_dpb_sql_role_name, options.roleName->c_str());
+        // Without lc_ctype the attachment is NONE: text bytes pass through unchanged.
+        if (isSet(options.serverCharSet))
+            dpb->insertString(&status, isc_dpb_lc_ctype, options.serverCharSet->c_str());
+        if (options.sqlDialect)
+            dpb->insertInt(&status, isc_dpb_sql_dialect, *options.sqlDialect);
+        attachment_ = Attachment(client_.get(), client_->provider->attachDatabase(&status, database.c_str(),
+                                                                                 dpb->getBufferLength(&status),
+                                                                                 dpb->getBuffer(&status)));
+    });
+    options_ = options;
+}
+
+Firebird::IAttachment* FbConnection::attachment() const {
+    if (!attachment_)
+        throw DriverError{ErrInvalidHandle, "Not connected"};
+    return attachment_.get();
+}
+
+unsigned FbConnection::textCharset() const {
+    return isSet(options_.serverCharSet) ? CharsetDynamic : CharsetNone;
+}
+
+TransactionHandle FbConnection::start(int isolation) {
+    std::vector<unsigned char> tpb{isc_tpb_version3, isc_tpb_write};
+    if (isolation == RepeatableRead) {
+        tpb.push_back(isc_tpb_concurrency);
+    } else {
+        // Firebird has no dirty read; read committed is the nearest it offers.
+        tpb.push_back(isc_tpb_read_committed);
+        tpb.push_back(isc_tpb_rec_version);
+    }
+    tpb.push_back(options_.waitOnLocks.value_or(true) ? isc_tpb_wait : isc_tpb_nowait);
+    Firebird::IAttachment* a = attachment();
+    return client_->guard([&] {
+        Status status(client_->master);
+        return TransactionHandle(client_.get(),
+                                 a->startTransaction(&status, static_cast<unsigned>(tpb.size()), tpb.data()));
+    });
+}
+
+TransactionUse FbConnection::useTransaction() {
+    if (started_)
+        return TransactionUse(started_.get());
+    return TransactionUse(*client_, start(options_.isolation.value_or(ReadCommitted)));
+}
+
+void FbConnection::startTransaction(const TransactionDesc& desc) {
+    if (started_)
+        throw DriverError{ErrDuplicateTransaction, "A transaction is already active"};
+    started_ = start(desc.isolationLevel);
+}
+
+Firebird::ITransaction* FbConnection::requireStarted() const {
+    if (!started_)
+        throw DriverError{ErrNoTransaction, "No active transaction"};
+    return started_.get();
+}
+
+void FbConnection::commit(const TransactionDesc&) {
+    Firebird::ITransaction* transaction = requireStarted();
+    client_->guard([&] {
+        Status status(client_->master);
+        if (options_.commitRetain.value_or(false)) {
+            transaction->commitRetaining(&status);
+        } else {
+            transaction->commit(&status);
+            started_.forget();
+        }
+    });
+}
+
+void FbConnection::rollback(const TransactionDesc&) {
+    Firebird::ITransaction* transaction = requireStarted();
+    client_->guard([&] {
+        Status status(client_->master);
+        transaction->rollback(&status);
+        started_.forget();
+    });
+}
+
+std::unique_ptr<Statement> FbConnection::prepare(const std::string& sql) {
+    Firebird::IAttachment* a = attachment();
+    return client_->guard([&] {
+        TransactionUse transaction = useTransaction();
+        Status status(client_->master);
+        StatementHandle handle(client_.get(),
+                               a->prepare(&status, transaction.get(), static_cast<unsigned>(sql.size()), sql.c_str(),
+                                          static_cast<unsigned>(options_.sqlDialect.value_or(3)),
+                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        transaction.finish();
+        return std::make_unique<FbStatement>(*this, std::move(handle));
+    });
+}
+
+std::vector<std::string> FbConnection::primaryKey(const std::string& table) {
+    auto statement = prepare(
+        "select s.rdb$field_name from rdb$relation_constraints c"
+        " join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name"
+        " where c.rdb$relation_name = ? and c.rdb$constraint_type = 'PRIMARY KEY'"
+        " order by s.rdb$field_position");
+    std::vector<std::string> columns;
+    auto cursor = statement->open({table});
+    while (cursor->fetch()) {
+        auto name = std::get<std::string>(cursor->value(0));
+        name.erase(name.find_last_not_of(' ') + 1);
+        columns.push_back(std::move(name));
+    }
+    return columns;
+}
+
+}  // namespace dbxfb

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "FbClient.h"
+
+#include <memory>
+
+namespace dbxfb {
+
+// The transaction one statement runs in: the connection's started one (borrowed), or an implicit
+// one of its own that finish() commits; if finish() never runs, it rolls back.
+class TransactionUse {
+public:
+    explicit TransactionUse(Firebird::ITransaction* started) : started_(started) {}
+    TransactionUse(const Client& client, TransactionHandle implicit)
+        : client_(&client), implicit_(std::move(implicit)) {}
+
+    Firebird::ITransaction* get() const { return implicit_ ? implicit_.get() : started_; }
+    void finish();
+
+private:
+    Firebird::ITransaction* started_ = nullptr;
+    const Client* client_ = nullptr;
+    TransactionHandle implicit_;
+};
+
+class FbConnection final : public dbxdrv::Connection {
+public:
+    explicit FbConnection(std::shared_ptr<const Client> client) : client_(std::move(client)) {}
+
+    void connect(const std::string& database, const std::string& user, const std::string& password,
+                 const dbxdrv::ConnectionOptions& options) override;
+    void setBlobSize(int kilobytes) override { blobKilobytes_ = kilobytes; }
+    void startTransaction(const dbxdrv::TransactionDesc& desc) override;
+    void commit(const dbxdrv::TransactionDesc& desc) override;
+    void rollback(const dbxdrv::TransactionDesc& desc) override;
+    bool inTransaction() const override { return static_cast<bool>(started_); }
+    std::unique_ptr<dbxdrv::Statement> prepare(const std::string& sql) override;
+    std::vector<std::string> primaryKey(const std::string& table) override;
+
+    // What statements of this connection need.
+    const Client& client() const { return *client_; }
+    Firebird::IAttachment* attachment() const;
+    TransactionUse useTransaction();
+    unsigned textCharset() const;
+    bool trimChar() const { return options_.trimChar.value_or(false); }
+    int blobKilobytes() const { return blobKilobytes_; }
+
+private:
+    TransactionHandle start(int isolation);
+    Firebird::ITransaction* requireStarted() const;
+
+    std::shared_ptr<const Client> client_;  // first: outlives every handle below
+    dbxdrv::ConnectionOptions options_;
+    int blobKilobytes_ = -1;
+    Attachment attachment_;
+    TransactionHandle started_;  // after the attachment: rolled back before it detaches
+};
+
+}  // namespace dbxfb

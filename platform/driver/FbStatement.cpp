@@ -1,0 +1,110 @@
+#include "FbStatement.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace dbxfb {
+
+using namespace dbxdrv;
+
+FbStatement::FbStatement(FbConnection& connection, StatementHandle handle)
+    : connection_(connection), handle_(std::move(handle)) {
+    const Client& client = connection_.client();
+    Status status(client.master);
+    Metadata input(&client, handle_->getInputMetadata(&status));
+    parameterCount_ = static_cast<int>(input->getCount(&status));
+    output_ = Metadata(&client, handle_->getOutputMetadata(&status));
+    outputLength_ = output_->getMessageLength(&status);
+    fields_ = fieldsOf(client, output_.get());
+    columns_ = describeColumns(client, output_.get(), fields_);
+}
+
+InputMessage FbStatement::bind(const std::vector<Value>& params) const {
+    if (static_cast<int>(params.size()) != parameterCount_)
+        throw DriverError{ErrInvalidParam, "Wrong number of parameters"};
+    return buildInput(connection_.client(), params, connection_.textCharset());
+}
+
+std::int64_t FbStatement::execute(const std::vector<Value>& params) {
+    return connection_.client().guard([&] {
+        InputMessage input = bind(params);
+        TransactionUse transaction = connection_.useTransaction();
+        Status status(connection_.client().master);
+        // Rows a statement hands back without a cursor (RETURNING, a procedure's outputs) are dropped.
+        std::vector<unsigned char> output(outputLength_);
+        const bool hasOutput = !fields_.empty();
+        handle_->execute(&status, transaction.get(), input.metadata.get(), input.data(),
+                         hasOutput ? output_.get() : nullptr, hasOutput ? output.data() : nullptr);
+        const auto affected = static_cast<std::int64_t>(handle_->getAffectedRecords(&status));
+        transaction.finish();
+        return affected;
+    });
+}
+
+std::unique_ptr<Cursor> FbStatement::open(const std::vector<Value>& params) {
+    return connection_.client().guard([&] {
+        InputMessage input = bind(params);
+        TransactionUse transaction = connection_.useTransaction();
+        Status status(connection_.client().master);
+        ResultSet rows(&connection_.client(), handle_->openCursor(&status, transaction.get(), input.metadata.get(),
+                                                                 input.data(), output_.get(), 0));
+        return std::make_unique<FbCursor>(connection_, fields_, outputLength_, std::move(transaction),
+                                          std::move(rows));
+    });
+}
+
+FbCursor::FbCursor(FbConnection& connection, const std::vector<Field>& fields, unsigned rowLength,
+                   TransactionUse transaction, ResultSet rows)
+    : connection_(connection), fields_(fields), transaction_(std::move(transaction)), rows_(std::move(rows)),
+      row_(rowLength) {}
+
+FbCursor::~FbCursor() {
+    rows_.reset();
+    try {
+        transaction_.finish();
+    } catch (...) {
+        // The transaction's own handle rolls it back; a destructor has no one to tell.
+    }
+}
+
+bool FbCursor::fetch() {
+    return connection_.client().guard([&] {
+        Status status(connection_.client().master);
+        onRow_ = rows_->fetchNext(&status, row_.data()) == Firebird::IStatus::RESULT_OK;
+        return onRow_;
+    });
+}
+
+Value FbCursor::value(int column) const {
+    if (!onRow_)
+        throw DriverError{ErrInvalidHandle, "No current row"};
+    if (column < 0 || column >= static_cast<int>(fields_.size()))
+        throw DriverError{ErrInvalidParam, "No such column"};
+    const Field& field = fields_[static_cast<std::size_t>(column)];
+    if (field.type == SQL_BLOB && !isNull(field, row_.data()))
+        return readBlob(*reinterpret_cast<const ISC_QUAD*>(row_.data() + field.offset));
+    return decodeField(field, row_.data(), connection_.client().util, connection_.trimChar());
+}
+
+std::string FbCursor::readBlob(ISC_QUAD id) const {
+    const Client& client = connection_.client();
+    const int kilobytes = connection_.blobKilobytes();
+    const std::size_t limit =
+        kilobytes >= 0 ? static_cast<std::size_t>(kilobytes) * 1024 : std::numeric_limits<std::size_t>::max();
+    return client.guard([&] {
+        Status status(client.master);
+        Blob blob(&client, connection_.attachment()->openBlob(&status, transaction_.get(), &id, 0, nullptr));
+        std::string bytes;
+        char chunk[16384];
+        while (bytes.size() < limit) {
+            const auto wanted = static_cast<unsigned>(std::min(sizeof chunk, limit - bytes.size()));
+            unsigned got = 0;
+            if (blob->getSegment(&status, wanted, chunk, &got) == Firebird::IStatus::RESULT_NO_DATA)
+                break;
+            bytes.append(chunk, got);
+        }
+        return bytes;
+    });
+}
+
+}  // namespace dbxfb

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "FbConnection.h"
+#include "FbValues.h"
+
+namespace dbxfb {
+
+class FbStatement final : public dbxdrv::Statement {
+public:
+    FbStatement(FbConnection& connection, StatementHandle handle);
+
+    int parameterCount() const override { return parameterCount_; }
+    const std::vector<dbxdrv::ColumnInfo>& columns() const override { return columns_; }
+    std::int64_t execute(const std::vector<dbxdrv::Value>& params) override;
+    std::unique_ptr<dbxdrv::Cursor> open(const std::vector<dbxdrv::Value>& params) override;
+
+private:
+    InputMessage bind(const std::vector<dbxdrv::Value>& params) const;
+
+    FbConnection& connection_;
+    StatementHandle handle_;
+    Metadata output_;
+    unsigned outputLength_ = 0;
+    std::vector<Field> fields_;
+    std::vector<dbxdrv::ColumnInfo> columns_;
+    int parameterCount_ = 0;
+};
+
+class FbCursor final : public dbxdrv::Cursor {
+public:
+    FbCursor(FbConnection& connection, const std::vector<Field>& fields, unsigned rowLength,
+             TransactionUse transaction, ResultSet rows);
+    ~FbCursor() override;
+
+    bool fetch() override;
+    dbxdrv::Value value(int column) const override;
+
+private:
+    std::string readBlob(ISC_QUAD id) const;
+
+    FbConnection& connection_;
+    const std::vector<Field>& fields_;
+    TransactionUse transaction_;
+    ResultSet rows_;  // after the transaction: closed before it ends
+    std::vector<unsigned char> row_;
+    bool onRow_ = false;
+};
+
+}  // namespace dbxfb

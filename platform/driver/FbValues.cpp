@@ -1,0 +1,205 @@
+#include "FbValues.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+namespace dbxfb {
+
+using dbxdrv::ColumnType;
+using dbxdrv::Value;
+
+namespace {
+
+template <class T>
+T readAt(const unsigned char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <class T>
+void writeAt(unsigned char* at, const T& value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+ColumnType columnType(const Field& field) {
+    switch (field.type) {
+    case SQL_VARYING:
+    case SQL_TEXT: return ColumnType::String;
+    case SQL_SHORT: return field.scale < 0 ? ColumnType::BCD : ColumnType::SmallInt;
+    case SQL_LONG: return field.scale < 0 ? ColumnType::BCD : ColumnType::Integer;
+    case SQL_INT64: return field.scale < 0 ? ColumnType::BCD : ColumnType::LargeInt;
+    case SQL_DOUBLE:
+    case SQL_FLOAT:
+    case SQL_D_FLOAT: return ColumnType::Float;
+    case SQL_TYPE_DATE: return ColumnType::Date;
+    case SQL_TYPE_TIME: return ColumnType::Time;
+    case SQL_TIMESTAMP: return ColumnType::DateTime;
+    case SQL_BLOB: return ColumnType::Blob;
+    case SQL_BOOLEAN: return ColumnType::Boolean;
+    default: return ColumnType::Unknown;
+    }
+}
+
+std::string dateText(Firebird::IUtil* util, ISC_DATE date) {
+    unsigned year = 0, month = 0, day = 0;
+    util->decodeDate(date, &year, &month, &day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", year, month, day);
+    return text;
+}
+
+std::string timeText(Firebird::IUtil* util, ISC_TIME time) {
+    unsigned hours = 0, minutes = 0, seconds = 0, fractions = 0;
+    util->decodeTime(time, &hours, &minutes, &seconds, &fractions);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", hours, minutes, seconds);
+    return text;
+}
+
+Value exact(std::int64_t digits, int scale) {
+    if (scale < 0)
+        return dbxdrv::Decimal{digits, -scale};
+    return digits;
+}
+
+struct ReleaseBuilder {
+    void operator()(Firebird::IMetadataBuilder* builder) const { builder->release(); }
+};
+
+// The longest text a VARCHAR message field holds.
+constexpr std::size_t MaxTextBytes = 32765;
+
+}  // namespace
+
+std::vector<Field> fieldsOf(const Client& client, Firebird::IMessageMetadata* metadata) {
+    Status status(client.master);
+    std::vector<Field> fields(metadata->getCount(&status));
+    for (unsigned i = 0; i < fields.size(); ++i) {
+        fields[i].type = metadata->getType(&status, i) & ~1u;
+        fields[i].scale = metadata->getScale(&status, i);
+        fields[i].length = metadata->getLength(&status, i);
+        fields[i].offset = metadata->getOffset(&status, i);
+        fields[i].nullOffset = metadata->getNullOffset(&status, i);
+    }
+    return fields;
+}
+
+std::vector<dbxdrv::ColumnInfo> describeColumns(const Client& client, Firebird::IMessageMetadata* metadata,
+                                                const std::vector<Field>& fields) {
+    Status status(client.master);
+    std::vector<dbxdrv::ColumnInfo> columns(fields.size());
+    for (unsigned i = 0; i < fields.size(); ++i) {
+        auto& column = columns[i];
+        column.name = metadata->getAlias(&status, i);
+        column.relation = metadata->getRelation(&status, i);
+        column.type = columnType(fields[i]);
+        if (column.type == ColumnType::String)
+            column.size = static_cast<int>(fields[i].length);
+        if (column.type == ColumnType::BCD)
+            column.scale = -fields[i].scale;
+    }
+    return columns;
+}
+
+InputMessage buildInput(const Client& client, const std::vector<Value>& values, unsigned textCharset) {
+    InputMessage message;
+    if (values.empty())
+        return message;
+    Status status(client.master);
+    const auto count = static_cast<unsigned>(values.size());
+    std::unique_ptr<Firebird::IMetadataBuilder, ReleaseBuilder> builder(client.master->getMetadataBuilder(&status, count));
+    for (unsigned i = 0; i < count; ++i) {
+        // The odd type code makes every parameter nullable.
+        auto describe = [&](unsigned type, unsigned length, int scale) {
+            builder->setType(&status, i, type | 1);
+            builder->setLength(&status, i, length);
+            builder->setScale(&status, i, scale);
+        };
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    if (v.size() > MaxTextBytes)
+                        throw dbxdrv::DriverError{dbxdrv::ErrInvalidParam, "Text parameter longer than 32765 bytes"};
+                    describe(SQL_VARYING, v.empty() ? 1 : static_cast<unsigned>(v.size()), 0);
+                    builder->setCharSet(&status, i, textCharset);
+                } else if constexpr (std::is_same_v<T, std::monostate>) {
+                    describe(SQL_VARYING, 1, 0);
+                    builder->setCharSet(&status, i, textCharset);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    describe(SQL_DOUBLE, sizeof(double), 0);
+                } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                    describe(SQL_LONG, sizeof(std::int32_t), 0);
+                } else if constexpr (std::is_same_v<T, std::int16_t>) {
+                    describe(SQL_SHORT, sizeof(std::int16_t), 0);
+                } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                    describe(SQL_INT64, sizeof(std::int64_t), 0);
+                } else {
+                    static_assert(std::is_same_v<T, dbxdrv::Decimal>);
+                    describe(SQL_INT64, sizeof(std::int64_t), -v.scale);
+                }
+            },
+            values[i]);
+    }
+    message.metadata = Metadata(&client, builder->getMetadata(&status));
+    auto* metadata = message.metadata.get();
+    message.buffer.assign(metadata->getMessageLength(&status), 0);
+    for (unsigned i = 0; i < count; ++i) {
+        unsigned char* at = message.buffer.data() + metadata->getOffset(&status, i);
+        unsigned char* nullFlag = message.buffer.data() + metadata->getNullOffset(&status, i);
+        writeAt<std::int16_t>(nullFlag, std::holds_alternative<std::monostate>(values[i]) ? -1 : 0);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    writeAt(at, static_cast<std::uint16_t>(v.size()));
+                    std::memcpy(at + sizeof(std::uint16_t), v.data(), v.size());
+                } else if constexpr (std::is_same_v<T, dbxdrv::Decimal>) {
+                    writeAt(at, v.digits);
+                } else if constexpr (!std::is_same_v<T, std::monostate>) {
+                    writeAt(at, v);
+                }
+            },
+            values[i]);
+    }
+    return message;
+}
+
+bool isNull(const Field& field, const unsigned char* row) {
+    return readAt<std::int16_t>(row + field.nullOffset) != 0;
+}
+
+Value decodeField(const Field& field, const unsigned char* row, Firebird::IUtil* util, bool trimText) {
+    if (isNull(field, row))
+        return std::monostate{};
+    const unsigned char* at = row + field.offset;
+    switch (field.type) {
+    case SQL_VARYING:
+        return std::string(reinterpret_cast<const char*>(at) + sizeof(std::uint16_t), readAt<std::uint16_t>(at));
+    case SQL_TEXT: {
+        std::string text(reinterpret_cast<const char*>(at), field.length);
+        if (trimText)
+            text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    case SQL_SHORT: return exact(readAt<std::int16_t>(at), field.scale);
+    case SQL_LONG: return exact(readAt<std::int32_t>(at), field.scale);
+    case SQL_INT64: return exact(readAt<std::int64_t>(at), field.scale);
+    case SQL_FLOAT: return static_cast<double>(readAt<float>(at));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return readAt<double>(at);
+    case SQL_TYPE_DATE: return dateText(util, readAt<ISC_DATE>(at));
+    case SQL_TYPE_TIME: return timeText(util, readAt<ISC_TIME>(at));
+    case SQL_TIMESTAMP: {
+        const auto stamp = readAt<ISC_TIMESTAMP>(at);
+        return dateText(util, stamp.timestamp_date) + ' ' + timeText(util, stamp.timestamp_time);
+    }
+    case SQL_BOOLEAN: return static_cast<std::int64_t>(readAt<FB_BOOLEAN>(at) != 0);
+    default: return std::monostate{};
+    }
+}
+
+}  // namespace dbxfb

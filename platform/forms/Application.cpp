@@ -1,0 +1,105 @@
+#include "forms/Application.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "forms/Form.h"
+#include "forms/QtText.h"
+#include "runtime/Exception.h"
+
+namespace forms {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+std::string titleFromProgramPath(const std::string& path) {
+    // Lower-cased as Unicode, before the conversion: a Big5 trail byte can look like a capital.
+    QString name = QFileInfo(QFile::decodeName(path.c_str())).fileName().section('.', 0, 0);
+    if (!name.isEmpty()) name = name.left(1) + name.mid(1).toLower();
+    return fromQt(name);
+}
+
+QString dialogText(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const rtl::Exception*>(&e))
+        return toQt(rtl::withFullStop(own->message()));
+    return QString::fromUtf8(rtl::withFullStop(e.what()));
+}
+
+QString dialogText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return dialogText(e);
+    } catch (...) {
+        return QStringLiteral("Unknown exception.");
+    }
+}
+
+void showCritical(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) {
+    // Copied before Qt takes its own options out of argv: the program sees what was typed.
+    if (argc > 0) programPath_ = argv[0];
+    for (int i = 1; i < argc; ++i) arguments_.push_back(rtl::big5FromUtf8(argv[i]));
+    title_ = titleFromProgramPath(programPath_);
+    // Qt allows one QApplication per process; an application object made while one exists
+    // (as tests do, one per case) uses it.
+    if (QCoreApplication::instance() == nullptr) ownedQt_ = std::make_unique<QApplication>(argc, argv);
+    // The program ends when its main form closes, not when some last window does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    while (!forms_.empty()) forms_.pop_back();
+    if (Application == this) Application = nullptr;
+}
+
+std::string TApplication::ParamStr(int index) const {
+    if (index == 0) return programPath_;
+    if (index < 0 || index > static_cast<int>(arguments_.size())) return {};
+    return arguments_[static_cast<std::size_t>(index - 1)];
+}
+
+void TApplication::adopt(std::unique_ptr<TForm> form) {
+    forms_.push_back(std::move(form));
+    if (mainForm_ == nullptr) mainForm_ = forms_.back().get();
+}
+
+void TApplication::failStartup(const std::exception_ptr& error) {
+    exitCode_ = 1;
+    showCritical(QStringLiteral("Application Error"), dialogText(error) + '\n');
+}
+
+int TApplication::Run() {
+    if (exitCode_ != 0 || mainForm_ == nullptr) return exitCode_;
+    // A start state asked for by a launcher (maximized, minimized) does not reach an X11
+    // program, so the main form opens in its normal state.
+    mainForm_->Show();
+    // An OnShow handler may already have closed it; then no loop would ever end.
+    if (mainForm_->Visible()) QApplication::exec();
+    while (!forms_.empty()) forms_.pop_back();
+    mainForm_ = nullptr;
+    return exitCode_;
+}
+
+void TApplication::ShowException(const std::exception& e) { showCritical(toQt(title_), dialogText(e)); }
+
+void TApplication::Invoke(const TNotifyEvent& handler, rtl::Component* sender) {
+    if (!handler) return;
+    try {
+        handler(sender);
+    } catch (...) {
+        showCritical(toQt(title_), dialogText(std::current_exception()));
+    }
+}
+
+}  // namespace forms

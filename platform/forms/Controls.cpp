@@ -1,0 +1,62 @@
+#include "forms/Controls.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "forms/Form.h"
+#include "forms/QtText.h"
+#include "runtime/Exception.h"
+
+namespace forms {
+
+TControl::TControl(rtl::Component* owner, std::string name, QWidget* widget)
+    : rtl::Component(owner, std::move(name)), widget_(widget) {
+    // Shown explicitly, so that a control made after its form is on screen appears too.
+    widget_->show();
+}
+
+// Children are made after their parents and freed before them, so the widget is still ours.
+TControl::~TControl() { delete widget_; }
+
+QWidget* TControl::hostWidget(rtl::Component* owner, TControl* parent) {
+    if (parent != nullptr) return parent->widget();
+    if (auto* form = dynamic_cast<TForm*>(owner)) return form->window();
+    throw rtl::Exception("Control has no parent window");
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    widget_->setGeometry(left, top, width, height);
+}
+bool TControl::Visible() const { return !widget_->isHidden(); }
+void TControl::SetVisible(bool visible) { widget_->setVisible(visible); }
+// Qt's isEnabled() also says no when a parent is disabled; the attribute is the own setting.
+bool TControl::Enabled() const { return !widget_->testAttribute(Qt::WA_ForceDisabled); }
+void TControl::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
+
+TbsSkinPanel::TbsSkinPanel(rtl::Component* owner, std::string name, TControl* parent)
+    : TControl(owner, std::move(name), new QFrame(hostWidget(owner, parent))) {}
+
+TbsSkinStdLabel::TbsSkinStdLabel(rtl::Component* owner, std::string name, TControl* parent)
+    : TControl(owner, std::move(name), new QLabel(hostWidget(owner, parent))) {}
+std::string TbsSkinStdLabel::Caption() const { return fromQt(static_cast<QLabel*>(widget())->text()); }
+void TbsSkinStdLabel::SetCaption(const std::string& big5) { static_cast<QLabel*>(widget())->setText(toQt(big5)); }
+
+TbsSkinEdit::TbsSkinEdit(rtl::Component* owner, std::string name, TControl* parent)
+    : TControl(owner, std::move(name), new QLineEdit(hostWidget(owner, parent))) {}
+std::string TbsSkinEdit::Text() const { return fromQt(static_cast<QLineEdit*>(widget())->text()); }
+void TbsSkinEdit::SetText(const std::string& big5) { static_cast<QLineEdit*>(widget())->setText(toQt(big5)); }
+
+TbsSkinButton::TbsSkinButton(rtl::Component* owner, std::string name, TControl* parent)
+    : TControl(owner, std::move(name), new QPushButton(hostWidget(owner, parent))) {
+    auto* button = static_cast<QPushButton*>(widget());
+    QObject::connect(button, &QPushButton::clicked, button, [this] { Application->Invoke(OnClick, this); });
+}
+std::string TbsSkinButton::Caption() const { return fromQt(static_cast<QPushButton*>(widget())->text()); }
+void TbsSkinButton::SetCaption(const std::string& big5) { static_cast<QPushButton*>(widget())->setText(toQt(big5)); }
+
+TAnimate::TAnimate(rtl::Component* owner, std::string name, TControl* parent)
+    : TControl(owner, std::move(name), new QLabel(hostWidget(owner, parent))) {}
+
+}  // namespace forms

@@ -1,0 +1,19 @@
+#include "forms/Screen.h"
+
+#include <QApplication>
+
+namespace forms {
+
+void SetScreenCursor(TCursor cursor) {
+    // Qt stacks override cursors; the screen cursor is one state, so at most one is on the stack.
+    static bool hourGlass = false;
+    const bool wanted = cursor == crHourGlass;
+    if (wanted == hourGlass) return;
+    hourGlass = wanted;
+    if (wanted)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+}  // namespace forms

@@ -1,0 +1,39 @@
+// INI files as the database layer's connections and drivers files use them: "[section]" lines,
+// "key=value" lines with the blanks around key and value removed. Sections and keys are found
+// without regard to letter case; the first line with a key counts. Lines starting with ";" or
+// "#", and lines without "=", are not entries.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace rtl {
+
+using IniLines = std::vector<std::pair<std::string, std::string>>;
+
+class IniFile {
+public:
+    // Empty when the file cannot be read.
+    static std::optional<IniFile> load(const std::string& path);
+    static IniFile parse(std::string_view text);
+
+    // The entries of a section in file order (none when the section is missing). A section
+    // that appears twice contributes both runs, in file order.
+    IniLines section(std::string_view name) const;
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+
+private:
+    struct Section {
+        std::string name;
+        IniLines lines;
+    };
+    std::vector<Section> sections_;
+};
+
+bool equalsNoCase(std::string_view a, std::string_view b);
+std::string trimBlanks(std::string_view text);  // removes bytes <= 0x20 at both ends
+
+}  // namespace rtl

@@ -1,0 +1,369 @@
+// The Firebird driver library, loaded the way the data layer loads it, against the embedded
+// engine on a database file of its own.
+#include "driver/DriverApi.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace dbxdrv {
+void PrintTo(const Decimal& d, std::ostream* os) { *os << d.digits << "e-" << d.scale; }
+}  // namespace dbxdrv
+
+namespace {
+
+using namespace dbxdrv;
+namespace fs = std::filesystem;
+
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string sqlQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
+const std::string Big5Bytes = "\xBE\x50\xB3\x66\xB0\x74\xB0\x65";
+
+class DriverTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string pattern = (fs::temp_directory_path() / "dbxfb-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::create_directory(dir_ / "lock");
+        // The engine's lock files go here; the default folder is not writable for everyone.
+        setenv("FIREBIRD_LOCK", (dir_ / "lock").c_str(), 1);
+        database_ = (dir_ / "test.fdb").string();
+        ASSERT_NO_FATAL_FAILURE(runIsql("create database " + sqlQuoted(database_) + " default character set NONE;\n"
+                "create table bills (bill_no varchar(10) not null primary key, customer varchar(20) character set BIG_5,"
+                " amount double precision, qty integer, price numeric(12,2), note varchar(20), code char(6),"
+                " bill_day date, stamped timestamp, memo blob sub_type text);\n"
+                "create table pairs (a integer not null, b varchar(5) not null, c integer,"
+                " constraint pk_pairs primary key (b, a));\n"
+                "create table nokey (x integer);\n"
+                "commit;\n"));
+        void* library = dlopen(DBXFB_PATH, RTLD_NOW);
+        ASSERT_NE(library, nullptr) << dlerror();
+        getDriver_ = reinterpret_cast<GetDriverFunc>(dlsym(library, "getSQLDriverINTERBASE"));
+        ASSERT_NE(getDriver_, nullptr);
+        bool failed = true;
+        driver_ = getDriver_("libfbclient.so.2", "", &failed);
+        ASSERT_FALSE(failed);
+        ASSERT_NE(driver_, nullptr);
+    }
+
+    static void TearDownTestSuite() {
+        delete driver_;
+        driver_ = nullptr;
+        fs::remove_all(dir_);
+    }
+
+    static void runIsql(const std::string& sql) {
+        const fs::path script = dir_ / "script.sql";
+        std::ofstream(script) << sql;
+        const std::string command = "isql-fb -q -b -i " + shellQuoted(script.string()) + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char chunk[256];
+        while (std::fgets(chunk, sizeof chunk, pipe))
+            output += chunk;
+        ASSERT_EQ(pclose(pipe), 0) << output;
+    }
+
+    static std::unique_ptr<Connection> connect(const ConnectionOptions& options = {}) {
+        auto connection = driver_->createConnection();
+        connection->connect(database_, "SYSDBA", "", options);
+        return connection;
+    }
+
+    static std::int64_t run(Connection& c, const std::string& sql, const std::vector<Value>& params = {}) {
+        return c.prepare(sql)->execute(params);
+    }
+
+    // The first column of the first row.
+    static Value queryValue(Connection& c, const std::string& sql, const std::vector<Value>& params = {}) {
+        auto statement = c.prepare(sql);
+        auto cursor = statement->open(params);
+        if (!cursor->fetch())
+            throw std::runtime_error("no row: " + sql);
+        return cursor->value(0);
+    }
+
+    static std::int64_t countBills(Connection& c, const std::string& prefix) {
+        return std::get<std::int64_t>(queryValue(c, "select count(*) from bills where bill_no starting with ?", {prefix}));
+    }
+
+    static inline fs::path dir_;
+    static inline std::string database_;
+    static inline GetDriverFunc getDriver_ = nullptr;
+    static inline Driver* driver_ = nullptr;
+};
+
+TEST_F(DriverTest, ClientLoadFailureIsReported) {
+    // A file that is not there, and a library without the client's entry point.
+    for (const char* vendorLib : {"/nonexistent/libfbclient.so.2", "libm.so.6"}) {
+        bool failed = false;
+        EXPECT_EQ(getDriver_(vendorLib, "", &failed), nullptr) << vendorLib;
+        EXPECT_TRUE(failed) << vendorLib;
+    }
+}
+
+TEST_F(DriverTest, MissingDatabaseGivesTheServersMessage) {
+    const std::string missing = (dir_ / "missing.fdb").string();
+    auto connection = driver_->createConnection();
+    try {
+        connection->connect(missing, "SYSDBA", "pw-never-shown", {});
+        FAIL() << "connected to a missing database";
+    } catch (const DriverError& e) {
+        EXPECT_EQ(e.code, NoDriverError);
+        EXPECT_NE(e.message.find(missing), std::string::npos) << e.message;
+        EXPECT_NE(e.message.find('\n'), std::string::npos) << "every status line: " << e.message;
+        EXPECT_EQ(e.message.find("pw-never-shown"), std::string::npos);
+    }
+    EXPECT_THROW(connection->prepare("select 1 from rdb$database"), DriverError);
+}
+
+TEST_F(DriverTest, Big5BytesPassUnchangedWithoutCharset) {
+    auto c = connect();
+    run(*c, "insert into bills (bill_no, customer) values (?, ?)", {std::string("BIG5"), Big5Bytes});
+    EXPECT_EQ(queryValue(*c, "select customer from bills where bill_no = ?", {std::string("BIG5")}), Value(Big5Bytes));
+}
+
+TEST_F(DriverTest, ParametersKeepTheirOwnTypeAndTheServerConverts) {
+    struct Case {
+        const char* column;
+        Value given;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"amount", std::string("12.5"), 12.5},
+        {"amount", std::int32_t{7}, 7.0},
+        {"note", std::int32_t{42}, std::string("42")},
+        {"qty", std::int16_t{-3}, std::int64_t{-3}},
+        {"qty", std::string("19"), std::int64_t{19}},
+        {"price", Decimal{123456, 2}, Decimal{123456, 2}},
+        {"price", std::int64_t{5}, Decimal{500, 2}},
+        {"price", std::string("0.07"), Decimal{7, 2}},
+        {"bill_day", std::string("2024-03-05"), std::string("2024-03-05")},
+        {"stamped", std::string("2024-03-05 13:45:10"), std::string("2024-03-05 13:45:10")},
+        {"memo", std::string("long text"), std::string("long text")},
+        {"note", std::monostate{}, std::monostate{}},
+        {"note", std::string(), std::string()},
+    };
+    auto c = connect();
+    run(*c, "insert into bills (bill_no) values ('TYPES')");
+    for (const Case& t : cases) {
+        const std::string column = t.column;
+        run(*c, "update bills set " + column + " = ? where bill_no = 'TYPES'", {t.given});
+        EXPECT_EQ(queryValue(*c, "select " + column + " from bills where bill_no = 'TYPES'"), t.expected) << column;
+    }
+}
+
+TEST_F(DriverTest, ColumnsDescribeTheirTypes) {
+    auto c = connect();
+    auto statement = c->prepare("select bill_no, amount, qty, price, code, bill_day, stamped, memo, qty + 1 as next_qty from bills");
+    const auto& columns = statement->columns();
+    struct Expected {
+        const char* name;
+        ColumnType type;
+        int size;
+        int scale;
+    };
+    const Expected expected[] = {
+        {"BILL_NO", ColumnType::String, 10, 0},        {"AMOUNT", ColumnType::Float, 0, 0},
+        {"QTY", ColumnType::Integer, 0, 0},       {"PRICE", ColumnType::BCD, 0, 2},
+        {"CODE", ColumnType::String, 6, 0},       {"BILL_DAY", ColumnType::Date, 0, 0},
+        {"STAMPED", ColumnType::DateTime, 0, 0},       {"MEMO", ColumnType::Blob, 0, 0},
+        {"NEXT_QTY", ColumnType::LargeInt, 0, 0},
+    };
+    ASSERT_EQ(columns.size(), std::size(expected));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(columns[i].name, expected[i].name);
+        EXPECT_EQ(columns[i].type, expected[i].type) << expected[i].name;
+        EXPECT_EQ(columns[i].size, expected[i].size) << expected[i].name;
+        EXPECT_EQ(columns[i].scale, expected[i].scale) << expected[i].name;
+        EXPECT_EQ(columns[i].relation, i + 1 < columns.size() ? "BILLS" : "") << expected[i].name;
+    }
+    EXPECT_EQ(c->prepare("select bill_no from bills where bill_no = ? and qty = ?")->parameterCount(), 2);
+}
+
+TEST_F(DriverTest, FixedTextIsTrimmedOnlyWhenAsked) {
+    auto setUp = connect();
+    run(*setUp, "insert into bills (bill_no, code) values ('TRIM', 'AB')");
+    for (bool trim : {false, true}) {
+        ConnectionOptions options;
+        options.trimChar = trim;
+        auto c = connect(options);
+        EXPECT_EQ(queryValue(*c, "select code from bills where bill_no = 'TRIM'"), Value(std::string(trim ? "AB" : "AB    ")));
+    }
+}
+
+TEST_F(DriverTest, BlobSizeLimitsWhatIsRead) {
+    auto c = connect();
+    const std::string text(3000, 'x');
+    run(*c, "insert into bills (bill_no, memo) values ('BLOB', ?)", {text});
+    for (auto [kilobytes, length] : {std::pair{-1, 3000}, std::pair{1, 1024}, std::pair{4, 3000}}) {
+        c->setBlobSize(kilobytes);
+        const Value memo = queryValue(*c, "select memo from bills where bill_no = 'BLOB'");
+        EXPECT_EQ(memo, Value(text.substr(0, static_cast<std::size_t>(length)))) << kilobytes;
+    }
+}
+
+TEST_F(DriverTest, PrimaryKeyListsColumnsInKeyOrder) {
+    auto c = connect();
+    EXPECT_EQ(c->primaryKey("PAIRS"), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(c->primaryKey("BILLS"), (std::vector<std::string>{"BILL_NO"}));
+    EXPECT_TRUE(c->primaryKey("NOKEY").empty());
+    EXPECT_TRUE(c->primaryKey("X' OR 'A' = 'A").empty());
+}
+
+TEST_F(DriverTest, WrongParameterCountIsRefused) {
+    auto c = connect();
+    auto statement = c->prepare("select bill_no from bills where bill_no = ?");
+    for (const std::vector<Value>& params : {std::vector<Value>{}, std::vector<Value>{std::string("a"), 1.0}}) {
+        try {
+            statement->open(params);
+            FAIL() << params.size() << " parameters accepted";
+        } catch (const DriverError& e) {
+            EXPECT_EQ(e.code, ErrInvalidParam);
+            EXPECT_EQ(e.message, "Wrong number of parameters");
+        }
+    }
+}
+
+TEST_F(DriverTest, StatementsOutsideATransactionCommitAtOnce) {
+    auto writer = connect();
+    auto reader = connect();
+    EXPECT_EQ(run(*writer, "insert into bills (bill_no) values ('AUTO1')"), 1);
+    EXPECT_FALSE(writer->inTransaction());
+    EXPECT_EQ(countBills(*reader, "AUTO"), 1);
+
+    // A failing statement leaves nothing behind, and the next one runs in a fresh transaction.
+    EXPECT_THROW(run(*writer, "insert into bills (bill_no, qty) values ('AUTO2', 'not a number')"), DriverError);
+    EXPECT_THROW(run(*writer, "insert into bills (bill_no) values ('AUTO1')"), DriverError);
+    EXPECT_EQ(run(*writer, "insert into bills (bill_no) values ('AUTO3')"), 1);
+    EXPECT_EQ(countBills(*reader, "AUTO"), 2);
+}
+
+TEST_F(DriverTest, StartedTransactionIsSeenByOthersOnlyAfterCommit) {
+    struct Case {
+        const char* prefix;
+        bool commit;
+        std::int64_t visibleAfter;
+    };
+    for (const Case& t : {Case{"TXC", true, 1}, Case{"TXR", false, 0}}) {
+        auto writer = connect();
+        auto reader = connect();
+        const TransactionDesc desc;
+        writer->startTransaction(desc);
+        run(*writer, "insert into bills (bill_no) values (?)", {std::string(t.prefix)});
+        EXPECT_EQ(countBills(*writer, t.prefix), 1) << t.prefix;
+        EXPECT_EQ(countBills(*reader, t.prefix), 0) << t.prefix;
+        t.commit ? writer->commit(desc) : writer->rollback(desc);
+        EXPECT_FALSE(writer->inTransaction());
+        EXPECT_EQ(countBills(*reader, t.prefix), t.visibleAfter) << t.prefix;
+    }
+}
+
+TEST_F(DriverTest, CommitRetainKeepsTheTransaction) {
+    ConnectionOptions options;
+    options.commitRetain = true;
+    auto writer = connect(options);
+    auto reader = connect();
+    writer->startTransaction({});
+    run(*writer, "insert into bills (bill_no) values ('RETAIN1')");
+    writer->commit({});
+    EXPECT_TRUE(writer->inTransaction());
+    EXPECT_EQ(countBills(*reader, "RETAIN"), 1);
+    run(*writer, "insert into bills (bill_no) values ('RETAIN2')");
+    writer->rollback({});
+    EXPECT_FALSE(writer->inTransaction());
+    EXPECT_EQ(countBills(*reader, "RETAIN"), 1);
+}
+
+TEST_F(DriverTest, ConnectionClosedMidTransactionRollsBack) {
+    auto reader = connect();
+    {
+        auto writer = connect();
+        writer->startTransaction({});
+        run(*writer, "insert into bills (bill_no) values ('DROPPED')");
+    }
+    EXPECT_EQ(countBills(*reader, "DROPPED"), 0);
+}
+
+TEST_F(DriverTest, IsolationDecidesWhatAStartedTransactionSees) {
+    struct Case {
+        Isolation isolation;
+        const char* prefix;
+        std::int64_t seenInside;
+    };
+    for (const Case& t : {Case{ReadCommitted, "ISORC", 1}, Case{RepeatableRead, "ISORR", 0}, Case{DirtyRead, "ISODR", 1}}) {
+        auto reader = connect();
+        auto writer = connect();
+        TransactionDesc desc;
+        desc.isolationLevel = t.isolation;
+        reader->startTransaction(desc);
+        EXPECT_EQ(countBills(*reader, t.prefix), 0);
+        run(*writer, "insert into bills (bill_no) values (?)", {std::string(t.prefix)});
+        EXPECT_EQ(countBills(*reader, t.prefix), t.seenInside) << t.prefix;
+        reader->commit(desc);
+        EXPECT_EQ(countBills(*reader, t.prefix), 1) << t.prefix;
+    }
+}
+
+TEST_F(DriverTest, NoWaitFailsAtOnceOnALockedRow) {
+    auto holder = connect();
+    run(*holder, "insert into bills (bill_no) values ('LOCKED')");
+    holder->startTransaction({});
+    run(*holder, "update bills set qty = 1 where bill_no = 'LOCKED'");
+    ConnectionOptions options;
+    options.waitOnLocks = false;
+    auto other = connect(options);
+    try {
+        run(*other, "update bills set qty = 2 where bill_no = 'LOCKED'");
+        FAIL() << "updated a row another transaction holds";
+    } catch (const DriverError& e) {
+        EXPECT_EQ(e.code, NoDriverError);
+        EXPECT_NE(e.message.find("conflict"), std::string::npos) << e.message;
+    }
+    holder->rollback({});
+}
+
+TEST_F(DriverTest, TransactionMisuseIsRefused) {
+    auto c = connect();
+    for (auto end : {&Connection::commit, &Connection::rollback}) {
+        try {
+            (c.get()->*end)({});
+            FAIL() << "ended a transaction that was never started";
+        } catch (const DriverError& e) {
+            EXPECT_EQ(e.code, ErrNoTransaction);
+            EXPECT_EQ(e.message, "No active transaction");
+        }
+    }
+    c->startTransaction({});
+    try {
+        c->startTransaction({});
+        FAIL() << "started a second transaction";
+    } catch (const DriverError& e) {
+        EXPECT_EQ(e.code, ErrDuplicateTransaction);
+    }
+    c->rollback({});
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "runtime/Big5.h"
+#include "runtime/Exception.h"
+#include "runtime/Format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Conversion {
+    std::string from;
+    std::string to;
+};
+
+const std::string sale = "\xE9\x8A\xB7\xE8\xB2\xA8\xE9\x85\x8D\xE9\x80\x81";  // 銷貨配送
+const std::string saleBig5 = "\xBE\x50\xB3\x66\xB0\x74\xB0\x65";
+const std::string replacement = "\xEF\xBF\xBD";
+
+TEST(Big5, ConvertsBothWays) {
+    EXPECT_EQ(rtl::big5FromUtf8(sale), saleBig5);
+    EXPECT_EQ(rtl::utf8FromBig5(saleBig5), sale);
+    EXPECT_EQ(rtl::big5FromUtf8("Bill 12, ok"), "Bill 12, ok");
+    // Longer than any one conversion step.
+    std::string longUtf8, longBig5;
+    for (int i = 0; i < 500; ++i) longUtf8 += sale + "x", longBig5 += saleBig5 + "x";
+    EXPECT_EQ(rtl::big5FromUtf8(longUtf8), longBig5);
+    EXPECT_EQ(rtl::utf8FromBig5(longBig5), longUtf8);
+}
+
+TEST(Big5, UnconvertibleUtf8BecomesQuestionMark) {
+    const Conversion cases[] = {
+        {"a\xF0\x9F\x98\x80" "b", "a?b"},    // emoji, no Big5 form
+        {"a\xFF" "b", "a?b"},                // not UTF-8
+        {"a\xE9\x8A" "b", "a?b"},            // cut-off sequence, then ASCII
+        {"a\xE9\x8A", "a?"},                 // cut off at the end
+        {"\x80\x80" + sale, "??" + saleBig5},
+    };
+    for (const Conversion& c : cases) EXPECT_EQ(rtl::big5FromUtf8(c.from), c.to) << c.from;
+}
+
+TEST(Big5, BadBig5BecomesReplacementCharacter) {
+    const Conversion cases[] = {
+        {"a\xFF" "b", "a" + replacement + "b"},
+        {"a\xBE", "a" + replacement},                     // lead byte at the end
+        {"\xBE\nb", replacement + "\nb"},                 // a lead byte does not swallow a line end
+        {"\x81\x40" "b", replacement + "b"},              // unmapped pair: one character, not "@"
+        {"\xBE\x50\xFF\xBE\x50", sale.substr(0, 3) + replacement + sale.substr(0, 3)},
+    };
+    for (const Conversion& c : cases) EXPECT_EQ(rtl::utf8FromBig5(c.from), c.to) << c.from;
+}
+
+TEST(Format, FillsPlaceholders) {
+    const Conversion cases[] = {
+        {rtl::format("%s=%d", "Rate", 15), "Rate=15"},
+        {rtl::format("%d%%", -42), "-42%"},
+        {rtl::format("%s", std::string("%d")), "%d"},  // an argument is never a pattern
+        {rtl::format("%s and %s", "one"), "one and %s"},
+        {rtl::format("no placeholder", "extra", 1), "no placeholder"},
+        {rtl::format("%x %", 1), "%x %"},
+        {rtl::format("%d", std::int64_t{9223372036854775807}), "9223372036854775807"},
+        {rtl::format("%s%s", "", saleBig5), saleBig5},
+    };
+    for (const Conversion& c : cases) EXPECT_EQ(c.from, c.to);
+}
+
+TEST(Exception, WithFullStop) {
+    const Conversion cases[] = {
+        {"", ""}, {"abc", "abc."}, {"abc.", "abc."}, {"x)", "x)"}, {"x!", "x!"}, {"x9", "x9."},
+        {"x/", "x/."}, {"x-", "x-"}, {saleBig5, saleBig5 + "."}, {"\xA4\xA5", "\xA4\xA5."},
+    };
+    for (const Conversion& c : cases) EXPECT_EQ(rtl::withFullStop(c.from), c.to) << c.from;
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "support/TestDatabase.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+std::string envOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string uniquePath(const std::string& stem, const std::string& extension) {
+    static std::atomic<int> counter{0};
+    return processTempDir() + "/" + stem + "-" + std::to_string(++counter) + extension;
+}
+
+std::string makeTempDir(const std::string& parent, const std::string& stem) {
+    std::string templ = parent + "/" + stem + "-XXXXXX";
+    if (!mkdtemp(templ.data()))
+        throw std::runtime_error("cannot create a folder in " + parent + ": " + std::strerror(errno));
+    return templ;
+}
+
+// A text as an SQL string literal; a quote inside is doubled.
+std::string sqlLiteral(const std::string& text) {
+    std::string literal = "'";
+    for (char c : text) {
+        if (c == '\'') literal += '\'';
+        literal += c;
+    }
+    return literal + "'";
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+std::string credentials(const std::string& password) {
+    std::string clause = " USER 'SYSDBA'";
+    if (!password.empty()) clause += " PASSWORD " + sqlLiteral(password);
+    return clause;
+}
+
+// The script goes through a file rather than a pipe: isql-fb's line editor can alter bytes it
+// reads from stdin, and the file (in this process's private folder) keeps the password off
+// every command line. No shell takes part, so no path or text is ever re-interpreted.
+std::string runIsql(const std::string& script, const std::string& charset) {
+    const std::string scriptPath = uniquePath("isql", ".sql");
+    const std::string outputPath = uniquePath("isql", ".out");
+    writeFile(scriptPath, script);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::string args[] = {"isql-fb", "-q", "-ch", charset, "-i", scriptPath};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
+                    args[4].data(), args[5].data(), nullptr};
+    pid_t pid = 0;
+    const int spawnError = posix_spawnp(&pid, "isql-fb", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawnError == 0)
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+
+    std::error_code ignored;
+    std::filesystem::remove(scriptPath, ignored);
+    if (spawnError != 0)
+        throw std::runtime_error(std::string("cannot start isql-fb: ") + std::strerror(spawnError));
+    std::string output = readFile(outputPath);
+    std::filesystem::remove(outputPath, ignored);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("isql-fb failed:\n" + output);
+    return output;
+}
+
+}  // namespace
+
+bool serverAvailable() {
+    return !envOrEmpty("OSTREL_FB_SERVER").empty() && !envOrEmpty("OSTREL_FB_PASSWORD").empty();
+}
+
+std::string processTempDir() {
+    struct OwnDir {
+        std::string path;
+        pid_t owner = getpid();
+        OwnDir() {
+            const std::string tmp = envOrEmpty("TMPDIR");
+            path = makeTempDir(tmp.empty() ? "/tmp" : tmp, "ostrel-test");
+        }
+        // A forked child (a death test, say) exits too; only the creator removes the folder.
+        ~OwnDir() {
+            if (getpid() != owner) return;
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const OwnDir dir;
+    return dir.path;
+}
+
+TestDatabase::TestDatabase(std::string location, std::string password)
+    : location_(std::move(location)), password_(std::move(password)) {}
+
+TestDatabase TestDatabase::create(Engine engine, bool withSchema) {
+    const std::string file = uniquePath("db", ".fdb");
+    if (engine == Engine::Server && !serverAvailable())
+        throw std::runtime_error("no test server: OSTREL_FB_SERVER / OSTREL_FB_PASSWORD not set");
+    TestDatabase db = engine == Engine::Server
+        ? TestDatabase(envOrEmpty("OSTREL_FB_SERVER") + ":" + file, envOrEmpty("OSTREL_FB_PASSWORD"))
+        : TestDatabase(file, "");
+
+    std::string script = "SET BAIL ON;\nCREATE DATABASE " + sqlLiteral(db.location_) +
+                         credentials(db.password_) + " DEFAULT CHARACTER SET NONE;\n";
+    if (withSchema) script += readFile(OSTREL_SOURCE_DIR "/db/schema.sql");
+    runIsql(script + "\nCOMMIT;\n", "UTF8");
+    return db;
+}
+
+void TestDatabase::run(const std::string& sqlUtf8) const { isql(sqlUtf8, "UTF8"); }
+
+std::string TestDatabase::isql(const std::string& sqlUtf8, const std::string& charset) const {
+    return runIsql("SET BAIL ON;\nCONNECT " + sqlLiteral(location_) + credentials(password_) +
+                       ";\n" + sqlUtf8 + "\nCOMMIT;\n",
+                   charset);
+}
+
+ProfileFiles writeProfile(const IniLines& tanvorLines) {
+    ProfileFiles files;
+    files.dir = makeTempDir(processTempDir(), "profile");
+    files.connectionsFile = files.dir + "/dbxconnections.ini";
+    files.driversFile = files.dir + "/dbxdrivers.ini";
+    const std::string configHome = files.dir + "/config";
+    files.settingsFile = configHome + "/dbx/settings.ini";
+
+    std::string connections = "[Tanvor]\n";
+    for (const auto& [key, value] : tanvorLines) connections += key + "=" + value + "\n";
+    writeFile(files.connectionsFile, connections);
+    writeFile(files.driversFile, "[Interbase]\nLibraryName=" DBXFB_PATH
+                                 "\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfbclient.so.2\n");
+    std::filesystem::create_directories(configHome + "/dbx");
+    writeFile(files.settingsFile, "[Registry]\nConnection Registry File=" + files.connectionsFile +
+                                      "\nDriver Registry File=" + files.driversFile + "\n");
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    return files;
+}
+
+IniLines standardProfile(const TestDatabase& db) {
+    return {{"DriverName", "Interbase"},
+            {"Database", db.location()},
+            {"RoleName", ""},
+            {"User_Name", db.user()},
+            {"Password", db.password()},
+            {"ServerCharSet", ""},
+            {"SQLDialect", "3"},
+            {"BlobSize", "-1"},
+            {"CommitRetain", "False"},
+            {"WaitOnLocks", "True"},
+            {"ErrorResourceFile", ""},
+            {"LocaleCode", "0000"},
+            {"Interbase TransIsolation", "ReadCommited"},
+            {"Trim Char", "False"}};
+}
+
+}  // namespace testsupport
