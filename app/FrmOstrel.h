@@ -2,6 +2,10 @@
 // data components that carry one sale bill to the customer's delivery units.
 #pragma once
 
+#include <span>
+#include <string>
+
+#include "DeliveryCopyColumns.h"
 #include "FrmOstrelFields.h"
 #include "data/ClientDataSet.h"
 #include "data/SQLConnection.h"
@@ -53,7 +57,14 @@ public:
     dbx::TSQLQuery* SQL_Sub;
     forms::TbsSkinMessage* bsSkinMessage1;
 
+    // Steps of one delivery unit's copy, for the unit the Transfer context describes, run on
+    // SQLConnection2 inside the transaction the caller started.
+    void InsertBillHeader();  // the bill's header row into ADMINISTER_MASTER
+    void CopyBillLine();      // the current line of CDS_SaleSub, unless its PROD_ID text is empty
+
 private:
+    void runInsert(dbx::TSQLQuery& query, std::span<const char* const> lines, std::span<const ColumnCopy> columns,
+                   const dbx::TDataSet& row);
     void createControls();
     void createDataComponents();
     dbx::TSQLConnection* createConnection(const char* name, bool connected, const char* user, const char* blobSize);
@@ -61,3 +72,10 @@ private:
 };
 
 extern TFormOstrel* FormOstrel;
+
+// The Transfer context: the delivery unit being copied, set by the transfer loop for each unit
+// and read by the copy.
+extern std::string DeliveryReceiver;
+extern std::string DeliveryAddress;
+extern double DeliveryPercent;
+extern std::string DeliveryBillId;
