@@ -114,15 +114,15 @@ TSQLDataSet& TDataSetProvider::source(const std::string& commandText, TParams& p
     return *DataSet;
 }
 
-const std::vector<dbxdrv::ColumnInfo>& TDataSetProvider::Describe(const std::string& commandText, TParams& params) {
+std::vector<dbxdrv::ColumnInfo> TDataSetProvider::Describe(const std::string& commandText, TParams& params) {
     return source(commandText, params).Describe();
 }
 
 DataPacket TDataSetProvider::GetRecords(const std::string& commandText, TParams& params) {
     TSQLDataSet& dataset = source(commandText, params);
     DataPacket packet;
-    dataset.Open();
     try {
+        dataset.Open();
         packet.columns = dataset.Describe();
         for (; !dataset.Eof(); dataset.Next()) packet.rows.push_back(dataset.TakeRow());
     } catch (...) {

@@ -24,7 +24,7 @@ public:
 
     // Puts the client's selection, when it has one, in place of the dataset's (for good), then
     // describes the selection without running it.
-    const std::vector<dbxdrv::ColumnInfo>& Describe(const std::string& commandText, TParams& params);
+    std::vector<dbxdrv::ColumnInfo> Describe(const std::string& commandText, TParams& params);
     // Every row of the selection, read forward to the end, in the default order: the ORDER BY
     // columns when the selection names them (the server already sorted), else the primary key of
     // the table read when all its columns are selected, else the server's order.

@@ -122,7 +122,7 @@ void TSQLConnection::Open() {
 
 void TSQLConnection::Close() {
     if (!Connected()) return;
-    for (auto* dataset : datasets_) dataset->connectionClosing();
+    for (auto* dataset : datasets_) dataset->Close();
     prepared_.reset();
     preparedSql_.clear();
     primaryKeys_.clear();

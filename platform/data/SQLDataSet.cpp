@@ -17,7 +17,6 @@ TCustomSQLDataSet::~TCustomSQLDataSet() {
 void TCustomSQLDataSet::SetSQLConnection(TSQLConnection* connection) {
     if (connection_ == connection) return;
     Close();
-    statement_.reset();
     if (connection_) connection_->detach(this);
     connection_ = connection;
     if (connection_) connection_->attach(this);
@@ -30,30 +29,30 @@ TSQLConnection& TCustomSQLDataSet::connection() const {
 
 void TCustomSQLDataSet::setStatementText(std::string text) {
     Close();
-    statement_.reset();
     text_ = std::move(text);
     parsed_ = parseStatement(text_);
     params_.rebuild(parsed_.names);
 }
 
-void TCustomSQLDataSet::prepare() {
-    if (!statement_) statement_ = connection().prepare(parsed_.serverSql);
-}
-
-const std::vector<dbxdrv::ColumnInfo>& TCustomSQLDataSet::Describe() {
-    prepare();
-    return statement_->columns();
+std::vector<dbxdrv::ColumnInfo> TCustomSQLDataSet::Describe() {
+    if (statement_) return statement_->columns();
+    return connection().prepare(parsed_.serverSql)->columns();
 }
 
 void TCustomSQLDataSet::Open() {
     if (Active()) return;
     auto values = bindValues(parsed_, params_);
-    prepare();
-    cursor_ = driverCall([&] { return statement_->open(values); });
-    if (!hasPersistentFields()) makeDynamicFields(statement_->columns());
-    active_ = true;
-    eof_ = false;
-    Next();
+    try {
+        statement_ = connection().prepare(parsed_.serverSql);
+        cursor_ = driverCall([&] { return statement_->open(values); });
+        if (!hasPersistentFields()) makeDynamicFields(statement_->columns());
+        active_ = true;
+        eof_ = false;
+        Next();
+    } catch (...) {
+        Close();
+        throw;
+    }
 }
 
 void TCustomSQLDataSet::Next() {
@@ -66,24 +65,22 @@ void TCustomSQLDataSet::Next() {
     }
     std::size_t count = statement_->columns().size();
     row_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) row_.push_back(cursor_->value(static_cast<int>(i)));
+    driverCall([&] {
+        for (std::size_t i = 0; i < count; ++i) row_.push_back(cursor_->value(static_cast<int>(i)));
+    });
 }
 
 void TCustomSQLDataSet::Close() {
     cursor_.reset();
+    statement_.reset();
     row_.clear();
     eof_ = true;
     if (active_) dropDynamicFields();
     active_ = false;
 }
 
-void TCustomSQLDataSet::connectionClosing() {
-    Close();
-    statement_.reset();
-}
-
 void TCustomSQLDataSet::connectionDestroyed() {
-    connectionClosing();
+    Close();
     connection_ = nullptr;
 }
 

@@ -32,15 +32,14 @@ public:
     // Runs the statement once with every parameter bound; the count of rows affected.
     std::int64_t ExecSQL();
 
-    // The selection's columns, from the prepared statement, without running it.
-    const std::vector<dbxdrv::ColumnInfo>& Describe();
+    // The selection's columns, from the server's description, without running it.
+    std::vector<dbxdrv::ColumnInfo> Describe();
     const std::string& StatementText() const { return text_; }
     // The current row, handed over (for a reader that keeps every row).
     std::vector<dbxdrv::Value> TakeRow() { return std::move(row_); }
 
     const dbxdrv::Value* currentValue(int column) const override;
-    // The connection is about to close, or to go: nothing of it may be kept.
-    void connectionClosing();
+    // The connection is going: nothing of it may be kept.
     void connectionDestroyed();
 
 protected:
@@ -49,12 +48,12 @@ protected:
 
 private:
     TSQLConnection& connection() const;
-    void prepare();
 
     TSQLConnection* connection_ = nullptr;
     std::string text_;
     ParsedStatement parsed_;
     TParams params_;
+    // Held only while a select is open, so a closed dataset keeps nothing of a table in use.
     std::unique_ptr<dbxdrv::Statement> statement_;
     std::unique_ptr<dbxdrv::Cursor> cursor_;
     std::vector<dbxdrv::Value> row_;

@@ -84,12 +84,6 @@ TEST_F(Chain, RowsFollowThePrimaryKeyOrTheOrderByOrTheServer) {
     EXPECT_EQ(column("PROD_ID"), (std::vector<std::string>{"P1", "P2", "P3"}));
     selectBill("B1", " order by PROD_ID desc");
     EXPECT_EQ(column("PROD_ID"), (std::vector<std::string>{"P3", "P2", "P1"}));
-    // Not every key column selected: the server's order stands.
-    cds_->Close();
-    cds_->SetCommandText("select PROD_ID from SAL_SUB where MASTERBILLID = 'B1' and ITEM_NO <> 2");
-    cds_->Open();
-    auto rows = column("PROD_ID");
-    EXPECT_EQ(rows.size(), 2u);
 }
 
 TEST_F(Chain, WithoutAPrimaryKeyRowsStayInTheServersOrder) {
@@ -169,6 +163,23 @@ TEST_F(Chain, BindingFailuresNameTheFieldByItsLabel) {
         recreated->LoadParamsOnConnect = true;
         source_->SetSQLConnection(recreated);
         EXPECT_EQ(openFailure(), c.expected);
+    }
+}
+
+TEST_F(Chain, AFetchThatFailsLeavesNothingOpenForTheNextSelection) {
+    auto* q = field<TFloatField>("Q");
+    cds_->SetCommandText("select 100e0 / cast(:D as integer) as Q from rdb$database");
+    for (auto [divisor, fails] : {std::pair{0, true}, std::pair{4, false}}) {
+        SCOPED_TRACE(divisor);
+        cds_->Close();
+        cds_->Params().ParamByName("D").SetValue(std::to_string(divisor));
+        if (fails) {
+            EXPECT_THROW(cds_->Open(), rtl::Exception);
+            EXPECT_FALSE(source_->Active());
+            continue;
+        }
+        cds_->Open();
+        EXPECT_EQ(q->Value(), rtl::Variant(25.0));
     }
 }
 

@@ -78,8 +78,6 @@ TEST_F(ConnectionFailure, EachStepReportsItsOwnMessage) {
         std::string expected;
     };
     const std::string dbxfb = DBXFB_PATH;
-    const std::string stdDrivers = "[Interbase]\nLibraryName=" + dbxfb +
-                                   "\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfbclient.so.2\n";
     const Case cases[] = {
         {"profile without DriverName", without(good_, "DriverName"), "", "Missing DriverName property"},
         {"empty DriverName", with(good_, "DriverName", ""), "", "Missing DriverName property"},
@@ -108,7 +106,6 @@ TEST_F(ConnectionFailure, EachStepReportsItsOwnMessage) {
         if (!c.drivers.empty()) rewriteDrivers(files, c.drivers);
         auto connection = storedConnection();
         EXPECT_EQ(openError(*connection), c.expected);
-        (void)stdDrivers;
     }
 }
 
@@ -130,8 +127,7 @@ TEST_F(ConnectionFailure, WithoutSettingsTheProgramFolderIsLookedIn) {
 TEST_F(ConnectionFailure, ConnectionsFileIsSettledWhenTheComponentIsCreated) {
     auto files = testsupport::writeProfile(good_);
     auto connection = storedConnection();
-    auto moved = testsupport::writeProfile(without(good_, "Database"));  // a later settings file
-    (void)moved;
+    testsupport::writeProfile(without(good_, "Database"));  // a later settings file
     EXPECT_EQ(openError(*connection), "(opened)");
 }
 
@@ -257,12 +253,22 @@ TEST_F(ProfileKeys, SwitchesAndNumbers) {
     EXPECT_EQ(connection_->LocaleCode(), 0);
 }
 
-TEST_F(ProfileKeys, ProfileIsReadOnceUntilTheConnectionCloses) {
-    open(base_);
-    auto files = testsupport::writeProfile(with(base_, "User_Name", "bob"));
-    (void)files;
-    connection_->Open();  // already open: nothing is read
-    EXPECT_EQ(record_->connects, 1);
+TEST_F(ProfileKeys, TheProfileIsReadOnceUntilTheConnectionCloses) {
+    // An open that fails after reading the profile keeps its lines for the next attempt; a
+    // connection that was closed reads the profile afresh.
+    auto files = testsupport::writeProfile(base_);
+    rewriteDrivers(files, "[Other]\n");
+    auto connection = storedConnection();
+    EXPECT_EQ(openError(*connection), "SQLConnection1: DLL/Shared Library Name not Set");
+    std::ofstream(files.connectionsFile, std::ios::trunc) << "[Tanvor]\nDriverName=Fake\nDatabase=db.fdb\nUser_Name=bob\n";
+    rewriteDrivers(files, std::string("[Fake]\nLibraryName=") + DBXFAKE_PATH +
+                              "\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfake.so\n");
+    connection->Open();
+    EXPECT_EQ(record_->user, "alice");
+    connection->Close();
+    connection->Open();
+    EXPECT_EQ(record_->user, "bob");
+    EXPECT_EQ(record_->connects, 2);
 }
 
 TEST_F(ProfileKeys, TransactionsReachTheDriverWithTheirDescriptor) {
