@@ -21,10 +21,11 @@ public:
 
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
-    // Converts all of in; skipBad(rest) returns how many bytes of an unconvertible sequence to
-    // drop (at least 1, so a bad byte cannot stall the loop), replaced by `replacement`.
-    template <typename SkipBad>
-    std::string run(std::string_view in, std::string_view replacement, SkipBad skipBad) {
+    // Converts all of in. Where iconv stops at a sequence it cannot convert, substitute(rest,
+    // out) appends what stands for the sequence at the front of rest and returns how many bytes
+    // it took (at least 1, so a bad byte cannot stall the loop).
+    template <typename Substitute>
+    std::string run(std::string_view in, std::string_view replacement, Substitute substitute) {
         std::string out;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char buffer[256];
@@ -38,9 +39,13 @@ public:
             out.append(buffer, static_cast<std::size_t>(dst - buffer));
             in.remove_prefix(in.size() - srcLeft);
             if (rc != static_cast<std::size_t>(-1) || error == E2BIG) continue;
-            out += replacement;
             // EINVAL: an incomplete sequence at the end; anything else is a bad sequence.
-            in.remove_prefix(error == EINVAL ? in.size() : std::min(in.size(), skipBad(in)));
+            if (error == EINVAL) {
+                out += replacement;
+                in = {};
+            } else {
+                in.remove_prefix(std::min(in.size(), substitute(in, out)));
+            }
         }
         return out;
     }
@@ -48,6 +53,10 @@ public:
 private:
     iconv_t cd_;
 };
+
+// What stands for a character that has no form in the other encoding.
+constexpr std::string_view unconvertibleUtf8 = "?";
+constexpr std::string_view unconvertibleBig5 = "\xEF\xBF\xBD";  // U+FFFD
 
 bool inRange(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
 
@@ -61,12 +70,96 @@ std::size_t utf8CharLength(std::string_view s) {
     return n;
 }
 
+bool isTrail(unsigned char c) { return inRange(c, 0x40, 0x7E) || inRange(c, 0xA1, 0xFE); }
+
 // A lead byte with a byte in the trail ranges is one (unmapped) character; otherwise only the
 // first byte is dropped, so an ASCII byte after a stray lead byte survives.
 std::size_t big5CharLength(std::string_view s) {
     if (s.size() < 2 || !inRange(static_cast<unsigned char>(s[0]), 0x81, 0xFE)) return 1;
-    const auto trail = static_cast<unsigned char>(s[1]);
-    return inRange(trail, 0x40, 0x7E) || inRange(trail, 0xA1, 0xFE) ? 2 : 1;
+    return isTrail(static_cast<unsigned char>(s[1])) ? 2 : 1;
+}
+
+// Names and addresses use Big5's user-defined characters for rare Chinese characters, and every
+// text typed into a control makes a trip through Unicode. Code page 950 gives these cells
+// Private Use Area code points, so they survive the trip; glibc maps only the C6A1-C8FE part
+// (to U+F6B1-U+F848), and these areas fill in the rest the way code page 950 does.
+struct UserDefinedArea {
+    // Trails 40-7E first, then A1-FE.
+    static constexpr char32_t cellsPerLead = (0x7E - 0x40 + 1) + (0xFE - 0xA1 + 1);
+
+    unsigned char firstLead;
+    unsigned char lastLead;
+    char32_t firstCodePoint;
+
+    constexpr char32_t endCodePoint() const {
+        return firstCodePoint + (lastLead - firstLead + 1) * cellsPerLead;
+    }
+};
+
+constexpr UserDefinedArea userDefinedAreas[] = {
+    {0xFA, 0xFE, 0xE000},
+    {0x8E, 0xA0, 0xE311},
+    {0x81, 0x8D, 0xEEB8},
+};
+// The areas follow one another and end where glibc's own part begins, so no code point stands
+// for two cells.
+static_assert(UserDefinedArea::cellsPerLead == 157);
+static_assert(userDefinedAreas[0].endCodePoint() == userDefinedAreas[1].firstCodePoint);
+static_assert(userDefinedAreas[1].endCodePoint() == userDefinedAreas[2].firstCodePoint);
+static_assert(userDefinedAreas[2].endCodePoint() == 0xF6B1);
+
+// The code point of a user-defined cell, or 0 when lead and trail name no such cell.
+char32_t userDefinedCodePoint(unsigned char lead, unsigned char trail) {
+    if (!isTrail(trail)) return 0;
+    const char32_t cell = trail <= 0x7E ? trail - 0x40 : trail - 0x62;
+    for (const UserDefinedArea& area : userDefinedAreas) {
+        if (!inRange(lead, area.firstLead, area.lastLead)) continue;
+        return area.firstCodePoint + (lead - area.firstLead) * UserDefinedArea::cellsPerLead + cell;
+    }
+    return 0;
+}
+
+// Appends the two Big5 bytes of a user-defined code point; false for any other code point.
+bool appendUserDefinedBytes(char32_t codePoint, std::string& out) {
+    for (const UserDefinedArea& area : userDefinedAreas) {
+        if (codePoint < area.firstCodePoint || codePoint >= area.endCodePoint()) continue;
+        const char32_t offset = codePoint - area.firstCodePoint;
+        const char32_t cell = offset % UserDefinedArea::cellsPerLead;
+        out += static_cast<char>(area.firstLead + offset / UserDefinedArea::cellsPerLead);
+        out += static_cast<char>(cell <= 0x7E - 0x40 ? cell + 0x40 : cell + 0x62);
+        return true;
+    }
+    return false;
+}
+
+bool isContinuation(char c) { return inRange(static_cast<unsigned char>(c), 0x80, 0xBF); }
+
+// What iconv could not put into Big5. Every user-defined code point lies in U+E000-U+F6B0, so
+// only a three-byte UTF-8 sequence can be one.
+std::size_t substituteUtf8(std::string_view s, std::string& out) {
+    if (s.size() >= 3 && inRange(static_cast<unsigned char>(s[0]), 0xE0, 0xEF) &&
+        isContinuation(s[1]) && isContinuation(s[2])) {
+        const char32_t codePoint = static_cast<char32_t>(s[0] & 0x0F) << 12 |
+                                   static_cast<char32_t>(s[1] & 0x3F) << 6 |
+                                   static_cast<char32_t>(s[2] & 0x3F);
+        if (appendUserDefinedBytes(codePoint, out)) return 3;
+    }
+    out += unconvertibleUtf8;
+    return utf8CharLength(s);
+}
+
+// What iconv could not put into UTF-8.
+std::size_t substituteBig5(std::string_view s, std::string& out) {
+    const char32_t codePoint = s.size() < 2 ? 0
+        : userDefinedCodePoint(static_cast<unsigned char>(s[0]), static_cast<unsigned char>(s[1]));
+    if (codePoint == 0) {
+        out += unconvertibleBig5;
+        return big5CharLength(s);
+    }
+    out += static_cast<char>(0xE0 | codePoint >> 12);
+    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 2;
 }
 
 }  // namespace
@@ -74,13 +167,13 @@ std::size_t big5CharLength(std::string_view s) {
 std::string big5FromUtf8(std::string_view utf8) {
     thread_local Converter converter("CP950", "UTF-8");
     if (!converter.ok()) return std::string(utf8);
-    return converter.run(utf8, "?", utf8CharLength);
+    return converter.run(utf8, unconvertibleUtf8, substituteUtf8);
 }
 
 std::string utf8FromBig5(std::string_view big5) {
     thread_local Converter converter("UTF-8", "CP950");
     if (!converter.ok()) return std::string(big5);
-    return converter.run(big5, "\xEF\xBF\xBD", big5CharLength);
+    return converter.run(big5, unconvertibleBig5, substituteBig5);
 }
 
 }  // namespace rtl

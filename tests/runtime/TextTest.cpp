@@ -33,6 +33,7 @@ TEST(Big5, UnconvertibleUtf8BecomesQuestionMark) {
         {"a\xE9\x8A" "b", "a?b"},            // cut-off sequence, then ASCII
         {"a\xE9\x8A", "a?"},                 // cut off at the end
         {"\x80\x80" + sale, "??" + saleBig5},
+        {"a\xEF\xA1\x89" "b", "a?b"},    // U+F849, private use past the user-defined cells
     };
     for (const Conversion& c : cases) EXPECT_EQ(rtl::big5FromUtf8(c.from), c.to) << c.from;
 }
@@ -42,10 +43,34 @@ TEST(Big5, BadBig5BecomesReplacementCharacter) {
         {"a\xFF" "b", "a" + replacement + "b"},
         {"a\xBE", "a" + replacement},                     // lead byte at the end
         {"\xBE\nb", replacement + "\nb"},                 // a lead byte does not swallow a line end
-        {"\x81\x40" "b", replacement + "b"},              // unmapped pair: one character, not "@"
+        {"\xA3\xC0" "b", replacement + "b"},              // unmapped pair: one character, not "@"
+        {"\xFA\x7F", replacement + "\x7F"},              // user-defined lead, no trail
         {"\xBE\x50\xFF\xBE\x50", sale.substr(0, 3) + replacement + sale.substr(0, 3)},
     };
     for (const Conversion& c : cases) EXPECT_EQ(rtl::utf8FromBig5(c.from), c.to) << c.from;
+}
+
+// Code page 950 gives Big5's user-defined cells Private Use Area code points; from is Big5, to
+// its UTF-8. The cases sit at the edges of each area and of the gap between the trail ranges.
+TEST(Big5, UserDefinedCharactersRoundTrip) {
+    const Conversion cases[] = {
+        {"\xFA\x40", "\xEE\x80\x80"},  // U+E000
+        {"\xFA\x7E", "\xEE\x80\xBE"},  // U+E03E
+        {"\xFA\xA1", "\xEE\x80\xBF"},  // U+E03F
+        {"\xFE\xFE", "\xEE\x8C\x90"},  // U+E310
+        {"\x8E\x40", "\xEE\x8C\x91"},  // U+E311
+        {"\xA0\xFE", "\xEE\xBA\xB7"},  // U+EEB7
+        {"\x81\x40", "\xEE\xBA\xB8"},  // U+EEB8
+        {"\x8D\xFE", "\xEF\x9A\xB0"},  // U+F6B0
+        {"\xC6\xA1", "\xEF\x9A\xB1"},  // U+F6B1, mapped by iconv itself
+        {saleBig5 + "\xFA\x41\x81\x40" "x", sale + "\xEE\x80\x81\xEE\xBA\xB8" "x"},
+        {"Bill 12, ok", "Bill 12, ok"},
+    };
+    for (const Conversion& c : cases) {
+        const std::string utf8 = rtl::utf8FromBig5(c.from);
+        EXPECT_EQ(utf8, c.to) << c.from;
+        EXPECT_EQ(rtl::big5FromUtf8(utf8), c.from) << c.from;
+    }
 }
 
 TEST(Format, FillsPlaceholders) {
