@@ -64,7 +64,8 @@ struct TransactionDesc {
     std::int32_t customIsolation = 0;
 };
 
-// Rows of an open select, fetched forward only.
+// Rows of an open select, fetched forward only. Once the started transaction it was opened in
+// ends, every further call fails with a DriverError.
 class Cursor {
 public:
     virtual ~Cursor() = default;
@@ -100,6 +101,10 @@ struct ConnectionOptions {
 
 // One attachment. Statements run while no transaction was started are committed as soon as they
 // complete (a select's when its cursor closes).
+// With commitRetain, commit() commits the work and ends the transaction for the caller just the
+// same (inTransaction() is false); only cursors open in it go on reading, until the next
+// startTransaction(). A rollback() ends the transaction even when it fails; a failed commit()
+// leaves it started, to be rolled back.
 class Connection {
 public:
     virtual ~Connection() = default;

@@ -98,13 +98,16 @@ inline void rollback(Firebird::ITransaction* t, ThrowStatusWrapper* s) { t->roll
 inline void freeStatement(Firebird::IStatement* st, ThrowStatusWrapper* s) { st->free(s); }
 inline void closeCursor(Firebird::IResultSet* r, ThrowStatusWrapper* s) { r->close(s); }
 inline void closeBlob(Firebird::IBlob* b, ThrowStatusWrapper* s) { b->close(s); }
-inline void releaseOnly(Firebird::IMessageMetadata* m, ThrowStatusWrapper*) { m->release(); }
+// For a reference that ends nothing when dropped: a shared interface someone else ends.
+template <class T>
+void releaseOnly(T* i, ThrowStatusWrapper*) { i->release(); }
 
 using Attachment = Handle<Firebird::IAttachment, detach>;
 using TransactionHandle = Handle<Firebird::ITransaction, rollback>;
 using StatementHandle = Handle<Firebird::IStatement, freeStatement>;
 using ResultSet = Handle<Firebird::IResultSet, closeCursor>;
 using Blob = Handle<Firebird::IBlob, closeBlob>;
-using Metadata = Handle<Firebird::IMessageMetadata, releaseOnly>;
+using Metadata = Handle<Firebird::IMessageMetadata, releaseOnly<Firebird::IMessageMetadata>>;
+using TransactionRef = Handle<Firebird::ITransaction, releaseOnly<Firebird::ITransaction>>;
 
 }  // namespace dbxfb

@@ -27,6 +27,7 @@ void TransactionUse::finish() {
 void FbConnection::connect(const std::string& database, const std::string& user, const std::string& password,
                            const ConnectionOptions& options) {
     started_.reset();
+    retained_.reset();
     attachment_.reset();
     client_->guard([&] {
         Status status(client_->master);
@@ -78,13 +79,28 @@ TransactionHandle FbConnection::start(int isolation) {
 
 TransactionUse FbConnection::useTransaction() {
     if (started_)
-        return TransactionUse(started_.get());
+        return TransactionUse(*client_, started_.get());
     return TransactionUse(*client_, start(options_.isolation.value_or(ReadCommitted)));
+}
+
+void FbConnection::endRetained() {
+    if (!retained_)
+        return;
+    // Whatever the outcome, the slot is free again: a failure here must not block every later start.
+    TransactionHandle retained = std::move(retained_);
+    client_->guard([&] {
+        Status status(client_->master);
+        retained->commit(&status);
+        retained.forget();
+    });
 }
 
 void FbConnection::startTransaction(const TransactionDesc& desc) {
     if (started_)
         throw DriverError{ErrDuplicateTransaction, "A transaction is already active"};
+    // It holds no work of its own any more (a retaining commit committed it), so a real commit
+    // loses nothing; the new transaction gets the isolation asked for now, not the old one's.
+    endRetained();
     started_ = start(desc.isolationLevel);
 }
 
@@ -98,8 +114,10 @@ void FbConnection::commit(const TransactionDesc&) {
     Firebird::ITransaction* transaction = requireStarted();
     client_->guard([&] {
         Status status(client_->master);
+        // On failure the transaction stays started, so that the caller can still roll it back.
         if (options_.commitRetain.value_or(false)) {
             transaction->commitRetaining(&status);
+            retained_ = std::move(started_);
         } else {
             transaction->commit(&status);
             started_.forget();
@@ -108,11 +126,16 @@ void FbConnection::commit(const TransactionDesc&) {
 }
 
 void FbConnection::rollback(const TransactionDesc&) {
-    Firebird::ITransaction* transaction = requireStarted();
+    requireStarted();
+    // A rollback that fails (a lost connection) still ends the transaction as far as this
+    // connection is concerned: nothing more can be done with it, and keeping it would make every
+    // later start fail with "already active" instead of the real error. The handle's own end
+    // tries once more and otherwise only releases it.
+    TransactionHandle transaction = std::move(started_);
     client_->guard([&] {
         Status status(client_->master);
         transaction->rollback(&status);
-        started_.forget();
+        transaction.forget();
     });
 }
 

@@ -6,19 +6,25 @@
 
 namespace dbxfb {
 
-// The transaction one statement runs in: the connection's started one (borrowed), or an implicit
-// one of its own that finish() commits; if finish() never runs, it rolls back.
+// The transaction one statement runs in: the connection's started one, or an implicit one of its
+// own that finish() commits; if finish() never runs, it rolls back.
+// A started transaction is shared, not borrowed: the connection may end it while a cursor is still
+// open in it, and ending a transaction gives up the ender's reference only. Holding one of our own
+// keeps the interface alive, so the cursor's later calls get the client's "invalid handle" error
+// instead of touching freed memory.
 class TransactionUse {
 public:
-    explicit TransactionUse(Firebird::ITransaction* started) : started_(started) {}
+    TransactionUse(const Client& client, Firebird::ITransaction* started) : shared_(&client, started) {
+        started->addRef();
+    }
     TransactionUse(const Client& client, TransactionHandle implicit)
         : client_(&client), implicit_(std::move(implicit)) {}
 
-    Firebird::ITransaction* get() const { return implicit_ ? implicit_.get() : started_; }
+    Firebird::ITransaction* get() const { return implicit_ ? implicit_.get() : shared_.get(); }
     void finish();
 
 private:
-    Firebird::ITransaction* started_ = nullptr;
+    TransactionRef shared_;
     const Client* client_ = nullptr;
     TransactionHandle implicit_;
 };
@@ -47,13 +53,19 @@ public:
 
 private:
     TransactionHandle start(int isolation);
+    void endRetained();
     Firebird::ITransaction* requireStarted() const;
 
     std::shared_ptr<const Client> client_;  // first: outlives every handle below
     dbxdrv::ConnectionOptions options_;
     int blobKilobytes_ = -1;
     Attachment attachment_;
-    TransactionHandle started_;  // after the attachment: rolled back before it detaches
+    // Both after the attachment: they end before it detaches.
+    TransactionHandle started_;
+    // What a retaining commit leaves behind: its work is committed, but the server keeps the
+    // transaction (and the cursors open in it) until it is ended for real. It is not "in a
+    // transaction" any more; the next start ends it first.
+    TransactionHandle retained_;
 };
 
 }  // namespace dbxfb

@@ -281,7 +281,7 @@ TEST_F(DriverTest, StartedTransactionIsSeenByOthersOnlyAfterCommit) {
     }
 }
 
-TEST_F(DriverTest, CommitRetainKeepsTheTransaction) {
+TEST_F(DriverTest, CommitRetainEndsTheUnitSoTheNextOneCanStart) {
     ConnectionOptions options;
     options.commitRetain = true;
     auto writer = connect(options);
@@ -289,12 +289,155 @@ TEST_F(DriverTest, CommitRetainKeepsTheTransaction) {
     writer->startTransaction({});
     run(*writer, "insert into bills (bill_no) values ('RETAIN1')");
     writer->commit({});
-    EXPECT_TRUE(writer->inTransaction());
-    EXPECT_EQ(countBills(*reader, "RETAIN"), 1);
-    run(*writer, "insert into bills (bill_no) values ('RETAIN2')");
-    writer->rollback({});
     EXPECT_FALSE(writer->inTransaction());
     EXPECT_EQ(countBills(*reader, "RETAIN"), 1);
+    EXPECT_THROW(writer->rollback({}), DriverError) << "nothing left to roll back";
+
+    // The next unit is a fresh transaction with its own isolation: a snapshot taken at its start.
+    TransactionDesc snapshot;
+    snapshot.isolationLevel = RepeatableRead;
+    writer->startTransaction(snapshot);
+    EXPECT_TRUE(writer->inTransaction());
+    run(*writer, "insert into bills (bill_no) values ('RETAIN2')");
+    run(*reader, "insert into bills (bill_no) values ('RETAIN3')");
+    EXPECT_EQ(countBills(*writer, "RETAIN"), 2) << "the snapshot must not see a row committed after it began";
+    writer->commit(snapshot);
+    EXPECT_FALSE(writer->inTransaction());
+    EXPECT_EQ(countBills(*reader, "RETAIN"), 3);
+}
+
+TEST_F(DriverTest, CursorOutlivingItsTransactionFailsCleanly) {
+    // How the transaction a cursor was opened in ends, and whether the cursor may still read
+    // right after that (a retaining commit keeps it open until the next start).
+    enum class End { Commit, Rollback, CommitRetain };
+    struct Case {
+        const char* prefix;
+        End end;
+        bool readsAfterEnd;
+    };
+    const Case cases[] = {{"OUTC", End::Commit, false}, {"OUTR", End::Rollback, false}, {"OUTK", End::CommitRetain, true}};
+    for (const Case& t : cases) {
+        const std::string prefix = t.prefix;
+        ConnectionOptions options;
+        options.commitRetain = t.end == End::CommitRetain;
+        auto c = connect(options);
+        for (const char* n : {"1", "2", "3"})
+            run(*c, "insert into bills (bill_no, memo) values (?, ?)", {prefix + n, "memo " + prefix + n});
+        c->startTransaction({});
+        auto statement = c->prepare("select memo from bills where bill_no starting with ? order by bill_no");
+        auto cursor = statement->open({prefix});
+        ASSERT_TRUE(cursor->fetch()) << prefix;
+        EXPECT_EQ(cursor->value(0), Value("memo " + prefix + "1"));
+        t.end == End::Rollback ? c->rollback({}) : c->commit({});
+        if (t.readsAfterEnd) {
+            ASSERT_TRUE(cursor->fetch()) << prefix;
+            EXPECT_EQ(cursor->value(0), Value("memo " + prefix + "2"));
+        }
+        // The next unit starts (ending a retained transaction for real). The cursor's blob is read
+        // through its own transaction, which is gone: it must fail, not reach the new one.
+        c->startTransaction({});
+        EXPECT_THROW(cursor->value(0), DriverError) << prefix;
+        EXPECT_THROW(cursor->fetch(), DriverError) << prefix;
+        cursor.reset();
+        run(*c, "delete from bills where bill_no starting with ?", {prefix});
+        c->commit({});
+        EXPECT_EQ(countBills(*c, prefix), 0) << prefix;
+    }
+}
+
+TEST_F(DriverTest, FailedRollbackStillEndsTheTransaction) {
+    // A failed commit keeps the transaction, so that a rollback can follow; a failed rollback
+    // must end it, or every later start would hide the real error behind "already active".
+    for (bool commitFirst : {false, true}) {
+        auto killer = connect();
+        auto c = connect();
+        const Value id = queryValue(*c, "select current_connection from rdb$database");
+        c->startTransaction({});
+        run(*c, "insert into bills (bill_no) values ('LOST')");
+        run(*killer, "delete from mon$attachments where mon$attachment_id = ?", {id});
+        if (commitFirst) {
+            EXPECT_THROW(c->commit({}), DriverError);
+            EXPECT_TRUE(c->inTransaction());
+        }
+        EXPECT_THROW(c->rollback({}), DriverError) << commitFirst;
+        EXPECT_FALSE(c->inTransaction()) << commitFirst;
+        try {
+            c->startTransaction({});
+            FAIL() << "started a transaction on a lost connection";
+        } catch (const DriverError& e) {
+            EXPECT_EQ(e.code, NoDriverError) << e.message;
+            EXPECT_NE(e.message.find("shutdown"), std::string::npos) << e.message;
+        }
+        EXPECT_EQ(countBills(*killer, "LOST"), 0) << commitFirst;
+    }
+}
+
+TEST_F(DriverTest, RepeatedWorkLeavesNoHandlesOnTheServer) {
+    // Every path that allocates a statement, a cursor or a transaction, the failing ones
+    // included. The server's own monitoring tables count what the attachment still holds, so a
+    // handle that is only released, never freed or ended, shows up here.
+    using Work = void (*)(Connection&);
+    const std::pair<const char*, Work> works[] = {
+        {"statement outside a transaction", [](Connection& c) {
+             run(c, "insert into bills (bill_no, memo) values ('LEAK', 'text')");
+             run(c, "delete from bills where bill_no = 'LEAK'");
+         }},
+        {"cursor read to the end, blob included", [](Connection& c) {
+             auto statement = c.prepare("select bill_no, memo from bills");
+             auto cursor = statement->open({});
+             while (cursor->fetch())
+                 cursor->value(1);
+         }},
+        {"cursor dropped after one row", [](Connection& c) {
+             auto statement = c.prepare("select bill_no from bills");
+             statement->open({})->fetch();
+         }},
+        {"committed transaction", [](Connection& c) {
+             c.startTransaction({});
+             run(c, "insert into bills (bill_no) values ('LEAK')");
+             run(c, "delete from bills where bill_no = 'LEAK'");
+             c.commit({});
+         }},
+        {"rolled back transaction with a cursor open", [](Connection& c) {
+             c.startTransaction({});
+             auto statement = c.prepare("select memo from bills");
+             auto cursor = statement->open({});
+             cursor->fetch();
+             c.rollback({});
+         }},
+        {"refused statements", [](Connection& c) {
+             EXPECT_THROW(c.prepare("select nothing from nowhere"), DriverError);
+             EXPECT_THROW(run(c, "insert into bills (bill_no, qty) values ('LEAK', 'x')"), DriverError);
+             c.startTransaction({});
+             EXPECT_THROW(run(c, "insert into bills (bill_no) values (null)"), DriverError);
+             c.rollback({});
+         }},
+    };
+    auto monitor = connect();
+    const auto held = [&](const Value& id) {
+        return std::pair{
+            std::get<std::int64_t>(queryValue(*monitor, "select count(*) from mon$statements where mon$attachment_id = ?", {id})),
+            std::get<std::int64_t>(queryValue(*monitor, "select count(*) from mon$transactions where mon$attachment_id = ?", {id}))};
+    };
+    for (bool commitRetain : {false, true}) {
+        ConnectionOptions options;
+        options.commitRetain = commitRetain;
+        auto c = connect(options);
+        const Value id = queryValue(*c, "select current_connection from rdb$database");
+        for (const auto& [name, work] : works) {
+            const std::string what = name + std::string(commitRetain ? ", commit retain" : "");
+            try {
+                work(*c);  // first round: whatever the attachment keeps for good is there now
+                const auto before = held(id);
+                for (int round = 0; round < 10; ++round)
+                    work(*c);
+                EXPECT_EQ(held(id), before) << what;
+            } catch (const DriverError& e) {
+                // A handle left behind can hold a lock that a later round then waits for.
+                ADD_FAILURE() << what << ": " << e.message;
+            }
+        }
+    }
 }
 
 TEST_F(DriverTest, ConnectionClosedMidTransactionRollsBack) {
