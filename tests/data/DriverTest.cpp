@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +140,19 @@ TEST_F(DriverTest, MissingDatabaseGivesTheServersMessage) {
         EXPECT_EQ(e.message.find("pw-never-shown"), std::string::npos);
     }
     EXPECT_THROW(connection->prepare("select 1 from rdb$database"), DriverError);
+}
+
+TEST_F(DriverTest, ATermSignalStillEndsAProgramOnTheEmbeddedEngine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto c = connect();
+            c->prepare("select 1 from rdb$database");
+            std::raise(SIGTERM);
+            for (int i = 0; i < 100; ++i) usleep(100000);  // the engine's shutdown runs on its own thread
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST_F(DriverTest, Big5BytesPassUnchangedWithoutCharset) {
