@@ -6,6 +6,8 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/profile.sh
+source "$source_dir/tools/profile.sh"
 build_dir=$source_dir/build-bench
 bench=$build_dir/bin/startup_bench
 row_counts=(100 200000)
@@ -86,23 +88,7 @@ create_database() {
 write_profile() {
   local database=$1 dir=$2
   mkdir -p "$dir/config/dbx"
-  cat >"$dir/dbxconnections.ini" <<INI
-[Tanvor]
-DriverName=Interbase
-Database=$database
-RoleName=
-User_Name=SYSDBA
-Password=
-ServerCharSet=
-SQLDialect=3
-BlobSize=-1
-CommitRetain=False
-WaitOnLocks=True
-ErrorResourceFile=
-LocaleCode=0000
-Interbase TransIsolation=ReadCommited
-Trim Char=False
-INI
+  tanvor_profile "$database" >"$dir/dbxconnections.ini"
   cat >"$dir/dbxdrivers.ini" <<INI
 [Interbase]
 LibraryName=$build_dir/bin/libdbxfb.so

@@ -4,6 +4,8 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/profile.sh
+source "$source_dir/tools/profile.sh"
 bin_dir=$source_dir/build/bin
 data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/ostrel
 database=$data_dir/sales.fdb
@@ -40,23 +42,7 @@ create_demo_database() {
 }
 
 write_profile() {
-  cat >"$profile" <<EOF
-[Tanvor]
-DriverName=Interbase
-Database=$database
-RoleName=
-User_Name=SYSDBA
-Password=
-ServerCharSet=
-SQLDialect=3
-BlobSize=-1
-CommitRetain=False
-WaitOnLocks=True
-ErrorResourceFile=
-LocaleCode=0000
-Interbase TransIsolation=ReadCommited
-Trim Char=False
-EOF
+  tanvor_profile "$database" >"$profile"
   echo "run.sh: connection profile written to $profile"
 }
 

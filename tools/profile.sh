@@ -1,0 +1,21 @@
+# Sourced by the scripts that give the program a database: the connection profile "Tanvor",
+# with the keys the program's connections expect, for the database location given.
+tanvor_profile() {
+  cat <<PROFILE
+[Tanvor]
+DriverName=Interbase
+Database=$1
+RoleName=
+User_Name=SYSDBA
+Password=
+ServerCharSet=
+SQLDialect=3
+BlobSize=-1
+CommitRetain=False
+WaitOnLocks=True
+ErrorResourceFile=
+LocaleCode=0000
+Interbase TransIsolation=ReadCommited
+Trim Char=False
+PROFILE
+}
