@@ -2,6 +2,7 @@
 #include "FbConnection.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
@@ -16,8 +17,9 @@ namespace {
 int endProcessAfterSignalShutdown(const int reason, const int, void*) {
     constexpr int signalReason = -5;  // fb_shutrsn_signal
     if (reason == signalReason) {
+        // To the process, not this thread: the engine may run its shutdown with signals blocked.
         std::signal(SIGTERM, SIG_DFL);
-        std::raise(SIGTERM);
+        kill(getpid(), SIGTERM);
     }
     return 0;
 }
