@@ -2,39 +2,11 @@
 #include "FbConnection.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdint>
 #include <type_traits>
 
 namespace dbxfb {
 namespace {
-
-// The embedded engine takes over SIGINT and SIGTERM to shut itself down cleanly, and then lets
-// the process run on: a program on a local database could no longer be ended by a signal. Once
-// the engine is down, the signal does what it would have done without it.
-int endProcessAfterSignalShutdown(const int reason, const int, void*) {
-    constexpr int signalReason = -5;  // fb_shutrsn_signal
-    if (reason == signalReason) {
-        // To the process, not this thread: the engine may run its shutdown with signals blocked.
-        std::signal(SIGTERM, SIG_DFL);
-        kill(getpid(), SIGTERM);
-    }
-    return 0;
-}
-
-void restoreSignalEnding(void* library) {
-    using Callback = int (*)(const int, const int, void*);
-    using Register = std::intptr_t (*)(std::intptr_t* status, Callback, const int mask, void* arg);
-    constexpr int afterShutdown = 8;  // fb_shut_finish
-    static bool registered = false;
-    if (registered) return;
-    if (auto add = reinterpret_cast<Register>(dlsym(library, "fb_shutdown_callback"))) {
-        std::intptr_t status[20] = {};
-        registered = add(status, endProcessAfterSignalShutdown, afterShutdown, nullptr) == 0;
-    }
-}
 
 class FbDriver final : public dbxdrv::Driver {
 public:
@@ -66,7 +38,6 @@ extern "C" dbxdrv::Driver* getSQLDriverINTERBASE(const char* vendorLib, const ch
         return nullptr;
     }
     try {
-        dbxfb::restoreSignalEnding(library);
         auto client = std::make_shared<dbxfb::Client>();
         client->library = library;
         client->master = getMaster();

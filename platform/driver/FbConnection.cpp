@@ -1,5 +1,8 @@
 #include "FbConnection.h"
 
+#include <csignal>
+#include <iterator>
+
 #include "FbStatement.h"
 
 namespace dbxfb {
@@ -13,6 +16,25 @@ struct DisposeBuilder {
 };
 
 bool isSet(const std::optional<std::string>& option) { return option && !option->empty(); }
+
+// The embedded engine takes over SIGINT and SIGTERM on its first attachment, to shut itself down
+// on them, and then lets the process run on: a program on a local database could no longer be
+// ended by a signal. The program's own dispositions are put back once the attachment is made.
+class ProgramSignals {
+public:
+    ProgramSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
+    }
+    ~ProgramSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+    }
+    ProgramSignals(const ProgramSignals&) = delete;
+    ProgramSignals& operator=(const ProgramSignals&) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM};
+    struct sigaction saved_[std::size(kSignals)] = {};
+};
 
 }  // namespace
 
@@ -29,6 +51,7 @@ void FbConnection::connect(const std::string& database, const std::string& user,
     started_.reset();
     retained_.reset();
     attachment_.reset();
+    ProgramSignals keep;
     client_->guard([&] {
         Status status(client_->master);
         std::unique_ptr<Firebird::IXpbBuilder, DisposeBuilder> dpb(

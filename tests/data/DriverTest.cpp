@@ -148,12 +148,8 @@ TEST_F(DriverTest, ATermSignalStillEndsAProgramOnTheEmbeddedEngine) {
         {
             auto c = connect();
             c->prepare("select 1 from rdb$database");
-            // A signal that comes while the engine is still settling in can go unanswered by
-            // it, so it is sent again, as an impatient user would.
-            for (int i = 0; i < 50; ++i) {
-                kill(getpid(), SIGTERM);
-                usleep(200000);
-            }
+            kill(getpid(), SIGTERM);
+            sleep(10);
             std::exit(0);
         },
         testing::KilledBySignal(SIGTERM), "");
