@@ -22,17 +22,18 @@ std::string titleFromProgramPath(const std::string& path) {
     return fromQt(name);
 }
 
-QString dialogText(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const rtl::Exception*>(&e))
-        return toQt(rtl::withFullStop(own->message()));
-    return QString::fromUtf8(rtl::withFullStop(e.what()));
+using FullStopRule = std::string (*)(const std::string&);
+
+QString dialogText(const std::exception& e, FullStopRule fullStop = rtl::withFullStop) {
+    if (const auto* own = dynamic_cast<const rtl::Exception*>(&e)) return toQt(fullStop(own->message()));
+    return QString::fromUtf8(fullStop(e.what()));
 }
 
-QString dialogText(const std::exception_ptr& error) {
+QString dialogText(const std::exception_ptr& error, FullStopRule fullStop = rtl::withFullStop) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return dialogText(e);
+        return dialogText(e, fullStop);
     } catch (...) {
         return QStringLiteral("Unknown exception.");
     }
@@ -40,6 +41,8 @@ QString dialogText(const std::exception_ptr& error) {
 
 void showCritical(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    // Messages quote server texts and bill numbers: shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -76,7 +79,7 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
 
 void TApplication::failStartup(const std::exception_ptr& error) {
     exitCode_ = 1;
-    showCritical(QStringLiteral("Application Error"), dialogText(error) + '\n');
+    showCritical(QStringLiteral("Application Error"), dialogText(error, rtl::withFinalFullStop) + '\n');
 }
 
 int TApplication::Run() {

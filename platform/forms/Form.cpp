@@ -38,14 +38,22 @@ TForm::~TForm() {
 std::string TForm::Caption() const { return fromQt(window_->windowTitle()); }
 void TForm::SetCaption(const std::string& big5) { window_->setWindowTitle(toQt(big5)); }
 void TForm::SetClientSize(int width, int height) { window_->resize(width, height); }
-void TForm::Close() { window_->close(); }
+void TForm::Close() {
+    closed_ = true;
+    window_->close();
+}
 bool TForm::Visible() const { return window_->isVisible(); }
 
 void TForm::Show() {
+    // OnShow runs before the window opens, so the window opens with what the handler filled in;
+    // a handler that closed the form keeps it from opening at all.
+    closed_ = false;
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        Application->Invoke(OnShow, this);
+        if (closed_) return;
+    }
     window_->show();
-    if (shownBefore_) return;
-    shownBefore_ = true;
-    Application->Invoke(OnShow, this);
 }
 
 }  // namespace forms

@@ -19,7 +19,7 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& big5);
     void SetClientSize(int width, int height);
-    // The first Show() fires OnShow.
+    // The first Show() fires OnShow, before the window opens.
     void Show();
     // Closing the main form ends Application->Run().
     void Close();
@@ -31,6 +31,7 @@ public:
 private:
     std::unique_ptr<QWidget> window_;
     bool shownBefore_ = false;
+    bool closed_ = false;
 };
 
 }  // namespace forms

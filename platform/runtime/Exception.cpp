@@ -8,4 +8,8 @@ std::string withFullStop(const std::string& message) {
     return message + '.';
 }
 
+std::string withFinalFullStop(const std::string& message) {
+    return !message.empty() && message.back() == '.' ? message : message + '.';
+}
+
 }  // namespace rtl

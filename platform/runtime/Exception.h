@@ -19,5 +19,7 @@ private:
 // The message as the error dialogs show it: a full stop added when the last character sorts
 // after the full stop (so "x)" and "x!" stay, "x" and "x9" get one). Empty stays empty.
 std::string withFullStop(const std::string& message);
+// The message as the fatal-error box shows it: a full stop added unless it ends with one.
+std::string withFinalFullStop(const std::string& message);
 
 }  // namespace rtl

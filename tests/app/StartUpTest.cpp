@@ -94,17 +94,32 @@ protected:
 
 TEST_F(Form, ComponentsAreCreatedInStoredOrderWithTheirConnectionsAsStored) {
     TFormOstrel form;
+    // Each run of persistent fields stands as one entry: "<count> fields of <dataset>".
     std::vector<std::string> names;
-    for (auto* c : form.components())
-        if (!dynamic_cast<dbx::TField*>(c)) names.push_back(c->name());
+    int run = 0;
+    const auto& all = form.components();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        auto* field = dynamic_cast<dbx::TField*>(all[i]);
+        if (!field) {
+            names.push_back(all[i]->name());
+            continue;
+        }
+        ++run;
+        auto* next = i + 1 < all.size() ? dynamic_cast<dbx::TField*>(all[i + 1]) : nullptr;
+        if (!next || next->DataSet() != field->DataSet()) {
+            names.push_back(std::to_string(run) + " fields of " + field->DataSet()->name());
+            run = 0;
+        }
+    }
     const std::vector<std::string> inventory = {
         "bsSkinPanel1",  "bsSkinStdLabel1",     "bsSkinEdit1",    "bsSkinButton1",           "bsSkinPanel2",
         "bsSkinPanel4",  "bsSkinStdLabel2",     "bsSkinEdit2",    "bsSkinEdit3",             "bsSkinCheckGroup1",
         "bsSkinPanel5",  "bsSkinPanel6",        "Animate1",       "bsSkinPanel7",            "bsSkinButton2",
         "bsSkinPanel3",  "bsBusinessSkinForm1", "bsSkinData1",    "bsCompressedStoredSkin1", "bsStoredSkin1",
         "SQLConnection1", "SQLQuery1",          "SQL_SaleMaster", "DSP_SaleMaster",          "CDS_SaleMaster",
-        "SQL_SaleSub",   "DSP_SaleSub",         "CDS_SaleSub",    "SQLConnection2",          "SQL_Master",
-        "SQL_Sub",       "bsSkinMessage1"};
+        "34 fields of CDS_SaleMaster",          "SQL_SaleSub",    "DSP_SaleSub",             "CDS_SaleSub",
+        "44 fields of CDS_SaleSub",             "SQLConnection2", "SQL_Master",              "SQL_Sub",
+        "bsSkinMessage1"};
     EXPECT_EQ(names, inventory);
     EXPECT_EQ(form.components().size(), 110u);
     EXPECT_EQ(form.CDS_SaleMaster->FieldCount(), 34);

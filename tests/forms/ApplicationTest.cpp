@@ -12,6 +12,7 @@ using formstest::ModalBoxCatcher;
 using formstest::utf8;
 
 int freedComponents = 0;
+std::string failureMessage;
 
 struct Tracked : rtl::Component {
     using rtl::Component::Component;
@@ -23,7 +24,7 @@ class FailingForm : public forms::TForm {
 public:
     explicit FailingForm(rtl::Component* owner = nullptr) : TForm(owner, "FailingForm") {
         make<Tracked>("BuiltBeforeTheFailure");
-        throw rtl::Exception(rtl::big5FromUtf8("無法連線資料庫"));
+        throw rtl::Exception(failureMessage);
     }
 };
 
@@ -77,6 +78,7 @@ protected:
 };
 
 TEST_F(ApplicationTest, aFormFailingToBuildShowsTheFatalBoxAndRunEndsWithOne) {
+    failureMessage = rtl::big5FromUtf8("無法連線資料庫");
     ModalBoxCatcher catcher;
     FailingForm* form = nullptr;
     EXPECT_FALSE(app_.CreateForm(form));
@@ -95,6 +97,39 @@ TEST_F(ApplicationTest, aFormFailingToBuildShowsTheFatalBoxAndRunEndsWithOne) {
     EXPECT_EQ(catcher.boxes().size(), 1u);
 }
 
+// The fatal box ends every message with a full stop; the default dialog only one whose last
+// character sorts after it.
+TEST_F(ApplicationTest, theTwoBoxesHaveTheirOwnFullStopRules) {
+    const struct {
+        const char* message;
+        const char* fatal;
+        const char* dialog;
+    } cases[] = {
+        {"Unknown Error Code '5'", "Unknown Error Code '5'.\n", "Unknown Error Code '5'"},
+        {"Missing (x)", "Missing (x).\n", "Missing (x)"},
+        {"Done.", "Done.\n", "Done."},
+        {"Missing Database property", "Missing Database property.\n", "Missing Database property."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        failureMessage = c.message;
+        ModalBoxCatcher catcher;
+        FailingForm* form = nullptr;
+        app_.CreateForm(form);
+        app_.Invoke([&](rtl::Component*) { throw rtl::Exception(c.message); }, nullptr);
+        ASSERT_EQ(catcher.boxes().size(), 2u);
+        EXPECT_EQ(catcher.boxes()[0].text, c.fatal);
+        EXPECT_EQ(catcher.boxes()[1].text, c.dialog);
+    }
+}
+
+TEST_F(ApplicationTest, messagesAreShownAsTextNeverAsMarkup) {
+    ModalBoxCatcher catcher;
+    app_.Invoke([](rtl::Component*) { throw rtl::Exception("<b>B0001</b> &amp; more"); }, nullptr);
+    ASSERT_EQ(catcher.boxes().size(), 1u);
+    EXPECT_EQ(catcher.boxes()[0].format, Qt::PlainText);
+}
+
 TEST_F(ApplicationTest, closingTheMainFormEndsRunWhichFreesTheForms) {
     PlainForm* form = nullptr;
     ASSERT_TRUE(app_.CreateForm(form));
@@ -107,7 +142,7 @@ TEST_F(ApplicationTest, closingTheMainFormEndsRunWhichFreesTheForms) {
     form->OnShow = [&](rtl::Component* sender) {
         ++shows;
         EXPECT_EQ(sender, form);
-        EXPECT_TRUE(form->Visible());
+        EXPECT_FALSE(form->Visible());  // the window opens after its OnShow
         QTimer::singleShot(0, [form] { form->Close(); });
     };
     bool loopHung = false;
@@ -125,17 +160,24 @@ TEST_F(ApplicationTest, closingTheMainFormEndsRunWhichFreesTheForms) {
     EXPECT_EQ(app_.MainForm(), nullptr);
 }
 
-TEST_F(ApplicationTest, anOnShowErrorIsReportedWithTheMainWindowOpen) {
+TEST_F(ApplicationTest, anOnShowErrorIsReportedAndTheWindowStillOpens) {
     PlainForm* form = nullptr;
     ASSERT_TRUE(app_.CreateForm(form));
     form->OnShow = [](rtl::Component*) { throw std::runtime_error("Settings file missing"); };
-    ModalBoxCatcher catcher([&] { QTimer::singleShot(0, [form] { form->Close(); }); });
+    bool openedAfterTheBox = false;
+    ModalBoxCatcher catcher([&] {
+        QTimer::singleShot(0, [&] {
+            openedAfterTheBox = form->Visible();
+            form->Close();
+        });
+    });
     EXPECT_EQ(app_.Run(), 0);
 
     ASSERT_EQ(catcher.boxes().size(), 1u);
     EXPECT_EQ(catcher.boxes()[0].title, "Ostrel");
     EXPECT_EQ(catcher.boxes()[0].text, "Settings file missing.");
-    EXPECT_EQ(catcher.boxes()[0].otherVisibleWindows, 1);
+    EXPECT_EQ(catcher.boxes()[0].otherVisibleWindows, 0);
+    EXPECT_TRUE(openedAfterTheBox);
 }
 
 TEST_F(ApplicationTest, invokeReportsAnyExceptionInABoxAndTheProgramGoesOn) {

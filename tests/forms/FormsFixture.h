@@ -35,6 +35,7 @@ struct SeenBox {
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     int otherVisibleWindows;
+    Qt::TextFormat format;
 };
 
 // Each modal message box is recorded and closed as soon as it is up; afterBox runs after each.
@@ -53,7 +54,7 @@ private:
         int others = 0;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window != box && window->isVisible()) ++others;
-        boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), others});
+        boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), others, box->textFormat()});
         box->done(0);
         if (afterBox_) afterBox_();
     }
