@@ -9,6 +9,7 @@
 #include "FrmOstrel.h"
 #include "Ostrel.h"
 #include "runtime/Big5.h"
+#include "runtime/Exception.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -51,6 +52,19 @@ TEST_F(StartUp, WithoutAConnectionsFileTheFatalBoxEndsTheProgram) {
     EXPECT_EQ(boxes_[0].text,
               QString::fromStdString("Driver/Connection Registry File '" + files.connectionsFile + "' not found.\n"));
     EXPECT_EQ(boxes_[0].otherVisibleWindows, 0);
+}
+
+TEST_F(StartUp, AnUnreachableServerEndsTheProgramBeforeAnyWindow) {
+    auto db = TestDatabase::create(TestDatabase::Engine::Embedded, false);
+    auto profile = testsupport::standardProfile(db);
+    for (auto& [key, value] : profile)
+        if (key == "Database") value = "127.0.0.1/1:/srv/sales.fdb";
+    testsupport::writeProfile(profile);
+    EXPECT_EQ(runProgram(), 1);
+    EXPECT_FALSE(windowShown_);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].title, "Application Error");
+    EXPECT_TRUE(boxes_[0].text.startsWith("SQL Server Error: ")) << boxes_[0].text.toStdString();
 }
 
 TEST_F(StartUp, AHeaderTableWithoutItsPhoneColumnEndsTheProgram) {
@@ -141,6 +155,21 @@ TEST_F(Form, TheSecondConnectionOpensAtItsFirstTransaction) {
     EXPECT_TRUE(form.SQLConnection2->Connected());
     EXPECT_EQ(form.SQLConnection2->ParamValue("BlobSize"), "-1");  // now the profile's
     form.SQLConnection2->Commit(desc);
+}
+
+TEST_F(Form, AProfileGoneAfterStartUpFailsOnlyTheSecondConnection) {
+    TFormOstrel form;
+    std::filesystem::remove(form.SQLConnection1->ConnectionsFile());
+    try {
+        form.SQLConnection2->StartTransaction({1, 0, 0, 0});
+        ADD_FAILURE() << "the second connection opened without its profile";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.message(), "Driver/Connection Registry File '" + form.SQLConnection1->ConnectionsFile() + "' not found");
+    }
+    EXPECT_FALSE(form.SQLConnection2->Connected());
+    form.SQLQuery1->SQL().Add("select count(*) from SAL_MASTER");
+    form.SQLQuery1->Open();  // the first works on
+    EXPECT_FALSE(form.SQLQuery1->Eof());
 }
 
 }  // namespace
