@@ -94,6 +94,8 @@ void TFormOstrel::createControls() {
 dbx::TSQLConnection* TFormOstrel::createConnection(const char* name, bool connected, const char* user,
                                                     const char* blobSize) {
     auto* c = make<dbx::TSQLConnection>(name);
+    // Stored as the form description has them. Every open takes the driver's name from the
+    // profile and its libraries from the drivers file, so the library names here are never loaded.
     c->ConnectionName = "Tanvor";
     c->DriverName = "Interbase";
     c->GetDriverFunc = "getSQLDriverINTERBASE";

@@ -24,8 +24,6 @@ export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work_dir/runtime
 mkdir -p "$FIREBIRD_LOCK"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-sql_literal() { printf "'%s'" "${1//\'/\'\'}"; }
-
 # N bills over a handful of customers, salespeople and stores, every column filled.
 fill_script() {
   local rows=$1

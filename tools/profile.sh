@@ -1,5 +1,6 @@
 # Sourced by the scripts that give the program a database: the connection profile "Tanvor",
-# with the keys the program's connections expect, for the database location given.
+# with the keys the program's connections expect, for the database location given, and the
+# quoting of that location for the CREATE DATABASE that makes it.
 tanvor_profile() {
   cat <<PROFILE
 [Tanvor]
@@ -19,3 +20,6 @@ Interbase TransIsolation=ReadCommited
 Trim Char=False
 PROFILE
 }
+
+# A text as an SQL string literal: a quote inside is doubled.
+sql_literal() { printf "'%s'" "${1//\'/\'\'}"; }

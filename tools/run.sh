@@ -18,8 +18,6 @@ bash "$source_dir/tools/setup.sh" --build "$source_dir/build" RelWithDebInfo -DO
 export FIREBIRD_LOCK=$data_dir/lock
 mkdir -p "$FIREBIRD_LOCK"
 
-sql_literal() { printf "'%s'" "${1//\'/\'\'}"; }
-
 create_demo_database() {
   local partial=$database.partial script
   script=$(mktemp)

@@ -129,10 +129,12 @@ rtl::Variant TClientDataSet::aggregate(const std::string& expression) const {
     if (text.size() < 6 || !rtl::equalsNoCase(text.substr(0, 4), "SUM(") || text.back() != ')') return {};
     TField* field = FindField(rtl::trimBlanks(text.substr(4, text.size() - 5)));
     if (!field) return {};
+    // The field reads the current row, so each row is made current in turn.
     const std::size_t saved = current_;
+    const std::size_t count = rows().size();
     bool any = false;
     double sum = 0;
-    for (std::size_t i = 0; i < rows().size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         current_ = i;
         rtl::Variant v = field->Value();
         if (const auto* d = std::get_if<double>(&v)) {

@@ -50,7 +50,7 @@ TField& TDataSet::Fields(int index) const {
 
 rtl::Variant TDataSet::aggregate(const std::string&) const { return {}; }
 
-void TDataSet::removeField(TField* field) { fields_.erase(std::remove(fields_.begin(), fields_.end(), field), fields_.end()); }
+void TDataSet::removeField(TField* field) { std::erase(fields_, field); }
 
 void TDataSet::makeDynamicFields(const std::vector<dbxdrv::ColumnInfo>& columns) {
     for (std::size_t i = 0; i < columns.size(); ++i) {

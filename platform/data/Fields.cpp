@@ -1,10 +1,6 @@
 #include "data/Fields.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "data/DataSet.h"
-#include "runtime/IniFile.h"
 #include "runtime/NumberText.h"
 
 namespace dbx {

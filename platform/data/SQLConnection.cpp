@@ -1,6 +1,5 @@
 #include "data/SQLConnection.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "data/DriverError.h"
@@ -179,8 +178,6 @@ const std::vector<std::string>& TSQLConnection::primaryKey(const std::string& ta
 
 void TSQLConnection::attach(TCustomSQLDataSet* dataset) { datasets_.push_back(dataset); }
 
-void TSQLConnection::detach(TCustomSQLDataSet* dataset) {
-    datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), dataset), datasets_.end());
-}
+void TSQLConnection::detach(TCustomSQLDataSet* dataset) { std::erase(datasets_, dataset); }
 
 }  // namespace dbx

@@ -22,7 +22,8 @@ private:
 }  // namespace
 }  // namespace dbxfb
 
-extern "C" dbxdrv::Driver* getSQLDriverINTERBASE(const char* vendorLib, const char* errorResourceFile,
+// No message file is read: every message is the server's or the client library's own text.
+extern "C" dbxdrv::Driver* getSQLDriverINTERBASE(const char* vendorLib, const char* /*errorResourceFile*/,
                                                  bool* clientLoadFailed) {
     static_assert(std::is_same_v<decltype(&getSQLDriverINTERBASE), dbxdrv::GetDriverFunc>);
     using GetMaster = Firebird::IMaster* (*)();
@@ -39,11 +40,9 @@ extern "C" dbxdrv::Driver* getSQLDriverINTERBASE(const char* vendorLib, const ch
     }
     try {
         auto client = std::make_shared<dbxfb::Client>();
-        client->library = library;
         client->master = getMaster();
         client->util = client->master->getUtilInterface();
         client->provider = client->master->getDispatcher();
-        client->errorResourceFile = errorResourceFile ? errorResourceFile : "";
         return new dbxfb::FbDriver(std::move(client));
     } catch (...) {
         return nullptr;  // nothing may leave a C entry point

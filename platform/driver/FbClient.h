@@ -27,11 +27,9 @@ private:
 };
 
 struct Client {
-    void* library = nullptr;  // never closed
     Firebird::IMaster* master = nullptr;
     Firebird::IUtil* util = nullptr;
     Firebird::IProvider* provider = nullptr;
-    std::string errorResourceFile;
 
     Client() = default;
     Client(const Client&) = delete;

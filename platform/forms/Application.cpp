@@ -62,7 +62,7 @@ TApplication::TApplication(int& argc, char** argv) {
 }
 
 TApplication::~TApplication() {
-    while (!forms_.empty()) forms_.pop_back();
+    freeForms();
     if (Application == this) Application = nullptr;
 }
 
@@ -77,6 +77,11 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
     if (mainForm_ == nullptr) mainForm_ = forms_.back().get();
 }
 
+// The last created first, as components are freed; clear() would leave the order to the library.
+void TApplication::freeForms() {
+    while (!forms_.empty()) forms_.pop_back();
+}
+
 void TApplication::failStartup(const std::exception_ptr& error) {
     exitCode_ = 1;
     showCritical(QStringLiteral("Application Error"), dialogText(error, rtl::withFinalFullStop) + '\n');
@@ -89,7 +94,7 @@ int TApplication::Run() {
     mainForm_->Show();
     // An OnShow handler may already have closed it; then no loop would ever end.
     if (mainForm_->Visible()) QApplication::exec();
-    while (!forms_.empty()) forms_.pop_back();
+    freeForms();
     mainForm_ = nullptr;
     return exitCode_;
 }

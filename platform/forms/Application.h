@@ -61,6 +61,7 @@ public:
 
 private:
     void adopt(std::unique_ptr<TForm> form);
+    void freeForms();
     void failStartup(const std::exception_ptr& error);
 
     std::unique_ptr<QApplication> ownedQt_;

@@ -42,6 +42,7 @@ void TbsSkinMessage::MessageDlg(const std::string& big5Text, TMsgDlgType type, T
     const DialogKind kind = kindOf(type);
     QMessageBox box(kind.icon, QString::fromLatin1(kind.caption), toQt(big5Text), qtButtons(buttons),
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);  // the system's texts, never markup
     if (beep_) QApplication::beep();
     box.exec();
 }

@@ -60,13 +60,15 @@ constexpr std::string_view unconvertibleBig5 = "\xEF\xBF\xBD";  // U+FFFD
 
 bool inRange(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
 
+bool isContinuation(char c) { return inRange(static_cast<unsigned char>(c), 0x80, 0xBF); }
+
 // The bytes of one malformed or unmappable UTF-8 character: its lead byte and the
 // continuation bytes that follow it, no more than the lead byte announces.
 std::size_t utf8CharLength(std::string_view s) {
     const auto lead = static_cast<unsigned char>(s[0]);
     const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     std::size_t n = 1;
-    while (n < announced && n < s.size() && inRange(static_cast<unsigned char>(s[n]), 0x80, 0xBF)) ++n;
+    while (n < announced && n < s.size() && isContinuation(s[n])) ++n;
     return n;
 }
 
@@ -131,8 +133,6 @@ bool appendUserDefinedBytes(char32_t codePoint, std::string& out) {
     }
     return false;
 }
-
-bool isContinuation(char c) { return inRange(static_cast<unsigned char>(c), 0x80, 0xBF); }
 
 // What iconv could not put into Big5. Every user-defined code point lies in U+E000-U+F6B0, so
 // only a three-byte UTF-8 sequence can be one.

@@ -20,7 +20,8 @@ public:
     Component* owner() const { return owner_; }
     const std::vector<Component*>& components() const { return components_; }
 
-    // The component-specific step after loading; the default does nothing.
+    // What the component does once the whole description is read (a stored Connected or Active
+    // takes effect here, when everything it refers to exists); the default does nothing.
     virtual void loaded() {}
     // Runs loaded() on every owned component, in creation order, then on this one's own.
     void loadAll();

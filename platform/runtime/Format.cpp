@@ -18,11 +18,11 @@ std::string formatList(std::string_view pattern, std::initializer_list<FormatArg
     auto next = args.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
-        const char spec = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        if (c == '%' && spec == '%') {
+        const char conversion = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        if (c == '%' && conversion == '%') {
             out += '%';
             ++i;
-        } else if (c == '%' && (spec == 's' || spec == 'd') && next != args.end()) {
+        } else if (c == '%' && (conversion == 's' || conversion == 'd') && next != args.end()) {
             append(out, *next++);
             ++i;
         } else {

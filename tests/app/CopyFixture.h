@@ -21,10 +21,6 @@ using Row = std::map<std::string, rtl::Variant>;
 // Column -> SQL literal (UTF-8 text is stored as Big5 by the server).
 using Literals = std::map<std::string, std::string>;
 
-inline rtl::Variant text(const char* utf8);
-inline Literals fullHeader();
-inline Literals fullLine(int item);
-
 class CopyTest : public ::testing::Test {
 protected:
     void SetUp() override {

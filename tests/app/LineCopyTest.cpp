@@ -145,7 +145,7 @@ TEST_F(LineCopy, EmptyProductIdsAreSkippedButBlanksAreNot) {
     insert("SAL_SUB", with(fullLine(2), {{"PROD_ID", "''"}}));
     insert("SAL_SUB", with(fullLine(3), {{"PROD_ID", "'  '"}}));
     insert("SAL_SUB", fullLine(4));
-    insert("SAL_SUB", fullLine(4 + 1));
+    insert("SAL_SUB", fullLine(5));
     db_->run("update SAL_SUB set PROD_ID = 'P4' where ITEM_NO = 5;");  // two identical lines: two rows
     selectBill("B1");
     setUnit("R", "", 50);

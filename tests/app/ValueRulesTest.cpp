@@ -1,8 +1,7 @@
 // The value rules on their own: what each binds, with which type, for the texts and NULLs that
 // reach them, under either decimal separator.
-#include <cstdlib>
-
 #include "CopyFixture.h"
+#include "ScopedEnv.h"
 #include "ValueRules.h"
 
 namespace {
@@ -44,7 +43,7 @@ TEST_F(ValueRules, NumberReadsTheTextOrTakesItsDefault) {
 }
 
 TEST_F(ValueRules, UnderADecimalCommaTheCommaReads) {
-    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    ScopedEnv commaLocale("LC_ALL", "de_DE.UTF-8");
     const std::pair<const char*, double> comma[] = {{"1,5", 1.5}, {"12.5", 100}, {",", 0}};
     for (const auto& [source, expected] : comma) {
         SCOPED_TRACE(source);
@@ -54,7 +53,6 @@ TEST_F(ValueRules, UnderADecimalCommaTheCommaReads) {
     EXPECT_EQ(bind(ValueRule::Number100, field(1234.5, "double precision")).Value(), rtl::Variant(1234.5));
     DeliveryPercent = 50;
     EXPECT_EQ(bind(ValueRule::ScaledNumber, field(80.5, "double precision")).Value(), rtl::Variant(40.25));
-    unsetenv("LC_ALL");
 }
 
 TEST_F(ValueRules, ANullSourceUnderEachRule) {

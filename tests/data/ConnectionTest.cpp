@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FakeDriver.h"
+#include "FakeSession.h"
 #include "support/TestDatabase.h"
 #include "data/SQLConnection.h"
 #include "data/SQLDataSet.h"
@@ -188,8 +188,7 @@ protected:
 
     fakedriver::Record& open(const Lines& profile) {
         auto files = testsupport::writeProfile(profile);
-        rewriteDrivers(files, std::string("[Fake]\nLibraryName=") + DBXFAKE_PATH +
-                                  "\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfake.so\n");
+        rewriteDrivers(files, fakedriver::fakeDriversFile());
         connection_ = storedConnection();
         connection_->Open();
         return *record_;
@@ -261,8 +260,7 @@ TEST_F(ProfileKeys, TheProfileIsReadOnceUntilTheConnectionCloses) {
     auto connection = storedConnection();
     EXPECT_EQ(openError(*connection), "SQLConnection1: DLL/Shared Library Name not Set");
     std::ofstream(files.connectionsFile, std::ios::trunc) << "[Tanvor]\nDriverName=Fake\nDatabase=db.fdb\nUser_Name=bob\n";
-    rewriteDrivers(files, std::string("[Fake]\nLibraryName=") + DBXFAKE_PATH +
-                              "\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfake.so\n");
+    rewriteDrivers(files, fakedriver::fakeDriversFile());
     connection->Open();
     EXPECT_EQ(record_->user, "alice");
     connection->Close();
@@ -287,10 +285,8 @@ TEST_F(ProfileKeys, TransactionsReachTheDriverWithTheirDescriptor) {
 }
 
 TEST_F(ProfileKeys, ATransactionStartOpensAClosedConnection) {
-    testsupport::writeProfile(base_);
     auto files = testsupport::writeProfile(base_);
-    rewriteDrivers(files, std::string("[Fake]\nLibraryName=") + DBXFAKE_PATH +
-                              "\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfake.so\n");
+    rewriteDrivers(files, fakedriver::fakeDriversFile());
     auto connection = storedConnection();
     EXPECT_FALSE(connection->Connected());
     connection->StartTransaction({1, 0, 0, 0});

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +23,6 @@ namespace {
 
 using namespace dbxdrv;
 namespace fs = std::filesystem;
-
 
 std::string shellQuoted(const std::string& text) {
     std::string quoted = "'";

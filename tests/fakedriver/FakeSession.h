@@ -5,12 +5,19 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "FakeDriver.h"
 #include "support/TestDatabase.h"
 #include "data/SQLConnection.h"
 
 namespace fakedriver {
+
+// A drivers file whose one driver, "Fake", is the recording library.
+inline std::string fakeDriversFile() {
+    return std::string("[Fake]\nLibraryName=") + DBXFAKE_PATH +
+           "\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfake.so\n";
+}
 
 class FakeSession {
 public:
@@ -19,8 +26,7 @@ public:
         record_ = reinterpret_cast<RecordFunc>(dlsym(library_, "fakeDriverRecord"))();
         *record_ = {};
         auto files = testsupport::writeProfile({{"DriverName", "Fake"}, {"Database", "fake.fdb"}});
-        std::ofstream(files.driversFile, std::ios::trunc)
-            << "[Fake]\nLibraryName=" << DBXFAKE_PATH << "\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfake.so\n";
+        std::ofstream(files.driversFile, std::ios::trunc) << fakeDriversFile();
         connection = std::make_unique<dbx::TSQLConnection>(nullptr, "SQLConnection2");
         connection->ConnectionName = "Tanvor";
         connection->LoadParamsOnConnect = true;
