@@ -11,7 +11,7 @@ source "$source_dir/tools/profile.sh"
 build_dir=$source_dir/build-bench
 bench=$build_dir/bin/startup_bench
 row_counts=(100 200000)
-runs=5
+runs=9
 
 bash "$source_dir/tools/setup.sh" --build "$build_dir" RelWithDebInfo -DOSTREL_TESTS=OFF -DOSTREL_BENCH=ON
 
@@ -103,19 +103,32 @@ INI
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
 
-declare -A median_ms median_kib
 for rows in "${row_counts[@]}"; do
   dir=$work_dir/rows-$rows
   mkdir -p "$dir"
   create_database "$rows" "$dir/sales.fdb"
   write_profile "$dir/sales.fdb" "$dir"
-  for ((run = 1; run <= runs; run++)); do
-    XDG_CONFIG_HOME=$dir/config "$bench" "$rows" >>"$dir/runs.txt" ||
-      { echo "bench.sh: startup_bench failed with $rows rows" >&2; exit 1; }
-    tail -n 1 "$dir/runs.txt"
+done
+
+start_once() {
+  local rows=$1 dir=$work_dir/rows-$1
+  XDG_CONFIG_HOME=$dir/config "$bench" "$rows" ||
+    { echo "bench.sh: startup_bench failed with $rows rows" >&2; exit 1; }
+}
+
+# One discarded start per size warms the caches; then the sizes take turns, so a drift of the
+# machine's speed during the run falls on both alike.
+for rows in "${row_counts[@]}"; do start_once "$rows" >/dev/null; done
+for ((run = 1; run <= runs; run++)); do
+  for rows in "${row_counts[@]}"; do
+    start_once "$rows" | tee -a "$work_dir/rows-$rows/runs.txt"
   done
-  median_ms[$rows]=$(field startup_ms <"$dir/runs.txt" | median)
-  median_kib[$rows]=$(field peak_rss_kib <"$dir/runs.txt" | median)
+done
+
+declare -A median_ms median_kib
+for rows in "${row_counts[@]}"; do
+  median_ms[$rows]=$(field startup_ms <"$work_dir/rows-$rows/runs.txt" | median)
+  median_kib[$rows]=$(field peak_rss_kib <"$work_dir/rows-$rows/runs.txt" | median)
 done
 
 echo

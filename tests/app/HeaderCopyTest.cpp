@@ -32,9 +32,17 @@ TEST_F(HeaderCopy, TheStatementIsTheTenLinesEachEndedByCrLf) {
     ASSERT_EQ(copyUnit(), "");
     const std::string& text = form_->SQL_Master->StatementText();
     EXPECT_EQ(text.size(), 763u);
-    EXPECT_EQ(text.substr(0, 75), "INSERT INTO ADMINISTER_MASTER(MASTERBILLID,BILL_DATE,SALES_ID,SALES_NAME,\r\n");
-    EXPECT_NE(text.find("PROJ_ID) VALUES \r\n(:MASTERBILLID,"), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 36), ":ACC_DATE,:INVOICE_CLASS,:PROJ_ID)\r\n");
+    EXPECT_EQ(text,
+              "INSERT INTO ADMINISTER_MASTER(MASTERBILLID,BILL_DATE,SALES_ID,SALES_NAME,\r\n"
+              "  CUST_ID,CUST_NAME,SOURCEID,SOURCE_DATE,TOTAL_AMT,TOTAL_TAX,TOTAL_MONEY,\r\n"
+              "  NOW_REC,TOTAL_DISCOUNT,SURPLUS,RECED_AMT,STORE_ID,STOCK_ID,STOCK_NAME,\r\n"
+              "  FLAG,TAX_KIND,FR_FLAG,NOTE,PRICE_FLAG,REC_MEM,REC_ADD,REC_PHONE,\r\n"
+              "  INVOICE_NUM,CHG_DATE,CHG_USER,HOME_BILLID,U_DIS,ACC_DATE,INVOICE_CLASS,PROJ_ID) VALUES \r\n"
+              "(:MASTERBILLID,:BILL_DATE,:SALES_ID,:SALES_NAME,\r\n"
+              "  :CUST_ID,:CUST_NAME,:SOURCEID,:SOURCE_DATE,:TOTAL_AMT,:TOTAL_TAX,:TOTAL_MONEY,\r\n"
+              "  :NOW_REC,:TOTAL_DISCOUNT,:SURPLUS,:RECED_AMT,:STORE_ID,:STOCK_ID,:STOCK_NAME,\r\n"
+              "  :FLAG,:TAX_KIND,:FR_FLAG,:NOTE,:PRICE_FLAG,:REC_MEM,:REC_ADD,:REC_PHONE,\r\n"
+              "  :INVOICE_NUM,:CHG_DATE,:CHG_USER,:HOME_BILLID,:U_DIS,:ACC_DATE,:INVOICE_CLASS,:PROJ_ID)\r\n");
     EXPECT_EQ(form_->SQL_Master->Params().Count(), 34);
 }
 
@@ -151,6 +159,16 @@ TEST_F(HeaderCopy, FixedValuesAreBoundAsTheyStand) {
     EXPECT_EQ(rows[0]["SOURCEID"], rtl::Variant(std::string("B1 ")));
     EXPECT_EQ(rows[0]["REC_MEM"], rtl::Variant(std::string()));  // empty, not NULL
     EXPECT_EQ(rows[0]["REC_ADD"], rtl::Variant(std::string()));
+    auto lines = read("ADMINISTER_SUB", "B1 -");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["SOURCEID"], rtl::Variant(std::string("B1 ")));
+}
+
+TEST(TransferContext, IsEmptyAndZeroWhenTheProgramStarts) {
+    EXPECT_EQ(DeliveryReceiver, "");
+    EXPECT_EQ(DeliveryAddress, "");
+    EXPECT_EQ(DeliveryPercent, 0.0);
+    EXPECT_EQ(DeliveryBillId, "");
 }
 
 TEST_F(HeaderCopy, AScaledTotalBeyondThe32BitRangeFailsClearly) {

@@ -22,12 +22,21 @@ TEST_F(LineCopy, TheStatementIsTheTwelveLinesEachEndedByCrLf) {
     selectBill("B1");
     setUnit("R", "", 50);
     ASSERT_EQ(copyUnit(), "");
-    const std::string& text = form_->SQL_Sub->StatementText();
-    EXPECT_EQ(text.substr(0, 60), "INSERT INTO ADMINISTER_SUB(MASTERBILLID,KEYINTIME,PROD_ID,\r\n");
-    EXPECT_NE(text.find(",GIVE_QTY,V_GIVE_QTY) VALUES \r\n(:MASTERBILLID,:KEYINTIME,:PROD_ID,\r\n  :PROD_NAME,"),
-              std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 24), ":GIVE_QTY,:V_GIVE_QTY)\r\n");
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12);
+    EXPECT_EQ(form_->SQL_Sub->StatementText(),
+              "INSERT INTO ADMINISTER_SUB(MASTERBILLID,KEYINTIME,PROD_ID,\r\n"
+              "  PROD_NAME,PROD_SCALE,QTY,UNITNAME,U_PRICE,AMT,BILL_DATE,\r\n"
+              "  STORE_ID,STOCK_ID,PROD_BARCODE,SOURCEID,TEMPPRODID,V_QTY,\r\n"
+              "  V_UNIT,V_PRICE,PACK1_QTY,PACK1_NAME,PACK2_QTY,PACK2_NAME,\r\n"
+              "  STOCK_QTY,PD_ITEMID,ORDER_QTY,ORDER_UNIT,DISCOUNT,REMARK,\r\n"
+              "  SALE_PRICE,CUST_ID,FLAG,CHG_DATE,CHG_USER,AVG_COST,PACK_QTY,STD_COST,B_PRICE,U_DIS,MS,ACC_DATE,"
+              "GIVE_QTY,V_GIVE_QTY) VALUES \r\n"
+              "(:MASTERBILLID,:KEYINTIME,:PROD_ID,\r\n"
+              "  :PROD_NAME,:PROD_SCALE,:QTY,:UNITNAME,:U_PRICE,:AMT,:BILL_DATE,\r\n"
+              "  :STORE_ID,:STOCK_ID,:PROD_BARCODE,:SOURCEID,:TEMPPRODID,:V_QTY,\r\n"
+              "  :V_UNIT,:V_PRICE,:PACK1_QTY,:PACK1_NAME,:PACK2_QTY,:PACK2_NAME,\r\n"
+              "  :STOCK_QTY,:PD_ITEMID,:ORDER_QTY,:ORDER_UNIT,:DISCOUNT,:REMARK,\r\n"
+              "  :SALE_PRICE,:CUST_ID,:FLAG,:CHG_DATE,:CHG_USER,:AVG_COST,:PACK_QTY,:STD_COST,:B_PRICE,:U_DIS,:MS,"
+              ":ACC_DATE,:GIVE_QTY,:V_GIVE_QTY)\r\n");
     EXPECT_EQ(form_->SQL_Sub->Params().Count(), 42);
 }
 

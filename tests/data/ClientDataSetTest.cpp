@@ -86,6 +86,33 @@ TEST_F(Chain, RowsFollowThePrimaryKeyOrTheOrderByOrTheServer) {
     EXPECT_EQ(column("PROD_ID"), (std::vector<std::string>{"P3", "P2", "P1"}));
 }
 
+TEST_F(Chain, AKeyNotWhollySelectedLeavesTheServersOrder) {
+    field<TStringField>("PROD_ID");
+    lines("B1", {{3, "P3"}, {1, "P1"}, {2, "P2"}});
+    cds_->SetCommandText("select MASTERBILLID, PROD_ID from SAL_SUB where MASTERBILLID = :MASTERBILLID");
+    cds_->Params().ParamByName("MASTERBILLID").SetValue(std::string("B1"));
+    cds_->Open();
+    EXPECT_EQ(column("PROD_ID"), (std::vector<std::string>{"P3", "P1", "P2"}));  // as stored, not by key
+}
+
+TEST_F(Chain, TheClientsSelectionReplacesTheStoredOneOnlyWhereTheProviderAllows) {
+    field<TStringField>("PROD_ID");
+    lines("B1", {{1, "P1"}});
+    lines("B2", {{1, "Q1"}});
+    selectBill("B2");
+    EXPECT_EQ(source_->CommandText(), "select * from SAL_SUB where MASTERBILLID = :MASTERBILLID");
+    EXPECT_EQ(column("PROD_ID"), (std::vector<std::string>{"Q1"}));
+
+    provider_->Options = 0;
+    try {
+        selectBill("B1");
+        ADD_FAILURE() << "a client selection went through a provider that does not allow it";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.message(), "DSP_SaleSub: Dynamic SQL not allowed");
+    }
+    EXPECT_FALSE(cds_->Active());
+}
+
 TEST_F(Chain, WithoutAPrimaryKeyRowsStayInTheServersOrder) {
     db_->run("create table LOOSE (PROD_ID varchar(20));\ncommit;\n"
              "insert into LOOSE values ('Z');\ninsert into LOOSE values ('A');\ninsert into LOOSE values ('M');\n");
@@ -181,6 +208,19 @@ TEST_F(Chain, AFetchThatFailsLeavesNothingOpenForTheNextSelection) {
         cds_->Open();
         EXPECT_EQ(q->Value(), rtl::Variant(25.0));
     }
+}
+
+TEST(ControlUpdates, AreSuspendedWhileTheCountIsAboveZero) {
+    TClientDataSet cds(nullptr, "CDS_SaleSub");
+    cds.DisableControls();
+    cds.DisableControls();
+    cds.EnableControls();
+    EXPECT_TRUE(cds.ControlsDisabled());
+    cds.EnableControls();
+    EXPECT_FALSE(cds.ControlsDisabled());
+    cds.EnableControls();  // never below zero
+    cds.DisableControls();
+    EXPECT_TRUE(cds.ControlsDisabled());
 }
 
 TEST_F(Chain, TextIsReadWholeWhateverTheWidth) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "FakeSession.h"
@@ -109,6 +110,32 @@ TEST_F(ConnectionFailure, EachStepReportsItsOwnMessage) {
     }
 }
 
+TEST_F(ConnectionFailure, MissingPiecesOfTheFiles) {
+    struct Case {
+        const char* what;
+        std::function<void(const testsupport::ProfileFiles&)> alter;
+        std::string expected;
+    };
+    auto writeConnections = [](const std::string& text) {
+        return [text](const testsupport::ProfileFiles& f) { std::ofstream(f.connectionsFile, std::ios::trunc) << text; };
+    };
+    const Case cases[] = {
+        {"no section Tanvor", writeConnections("[Other]\nDriverName=Interbase\nDatabase=x.fdb\n"),
+         "Missing DriverName property"},
+        {"an empty section Tanvor", writeConnections("[Tanvor]\n[Other]\nDriverName=Interbase\n"),
+         "Missing DriverName property"},
+        {"no drivers file", [](const testsupport::ProfileFiles& f) { std::filesystem::remove(f.driversFile); },
+         "SQLConnection1: DLL/Shared Library Name not Set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = testsupport::writeProfile(good_);
+        c.alter(files);
+        auto connection = storedConnection();
+        EXPECT_EQ(openError(*connection), c.expected);
+    }
+}
+
 TEST_F(ConnectionFailure, MissingConnectionsFileNamesItsFullPath) {
     auto files = testsupport::writeProfile(good_);
     std::filesystem::remove(files.connectionsFile);
@@ -116,12 +143,23 @@ TEST_F(ConnectionFailure, MissingConnectionsFileNamesItsFullPath) {
     EXPECT_EQ(openError(*connection), "Driver/Connection Registry File '" + files.connectionsFile + "' not found");
 }
 
-TEST_F(ConnectionFailure, WithoutSettingsTheProgramFolderIsLookedIn) {
-    auto files = testsupport::writeProfile(good_);
-    std::filesystem::remove(files.settingsFile);
-    auto connection = storedConnection();
-    std::string expected = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/dbxconnections.ini";
-    EXPECT_EQ(openError(*connection), "Driver/Connection Registry File '" + expected + "' not found");
+TEST_F(ConnectionFailure, WithoutASettingTheProgramFolderIsLookedIn) {
+    const std::string expected =
+        std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/dbxconnections.ini";
+    const std::pair<const char*, std::function<void(const testsupport::ProfileFiles&)>> cases[] = {
+        {"no settings file", [](const testsupport::ProfileFiles& f) { std::filesystem::remove(f.settingsFile); }},
+        {"an empty value",
+         [](const testsupport::ProfileFiles& f) {
+             std::ofstream(f.settingsFile, std::ios::trunc)
+                 << "[Registry]\nConnection Registry File=\nDriver Registry File=" << f.driversFile << "\n";
+         }},
+    };
+    for (const auto& [what, alter] : cases) {
+        SCOPED_TRACE(what);
+        alter(testsupport::writeProfile(good_));
+        auto connection = storedConnection();
+        EXPECT_EQ(openError(*connection), "Driver/Connection Registry File '" + expected + "' not found");
+    }
 }
 
 TEST_F(ConnectionFailure, ConnectionsFileIsSettledWhenTheComponentIsCreated) {
