@@ -48,7 +48,7 @@ build() {
   local dir=$1 type=$2
   shift 2
   cmake -S "$source_dir" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@"
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "${OSTREL_JOBS:-$(nproc)}"
 }
 
 install_packages

@@ -44,8 +44,18 @@ std::string TbsSkinStdLabel::Caption() const { return fromQt(static_cast<QLabel*
 void TbsSkinStdLabel::SetCaption(const std::string& big5) { static_cast<QLabel*>(widget())->setText(toQt(big5)); }
 
 TbsSkinEdit::TbsSkinEdit(rtl::Component* owner, std::string name, TControl* parent)
-    : TControl(owner, std::move(name), new QLineEdit(hostWidget(owner, parent))) {}
-std::string TbsSkinEdit::Text() const { return fromQt(static_cast<QLineEdit*>(widget())->text()); }
+    : TControl(owner, std::move(name), new QLineEdit(hostWidget(owner, parent))) {
+    auto* edit = static_cast<QLineEdit*>(widget());
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& text) {
+        std::string big5 = fromQt(text);
+        std::lock_guard lock(textLock_);
+        text_ = std::move(big5);
+    });
+}
+std::string TbsSkinEdit::Text() const {
+    std::lock_guard lock(textLock_);
+    return text_;
+}
 void TbsSkinEdit::SetText(const std::string& big5) { static_cast<QLineEdit*>(widget())->setText(toQt(big5)); }
 
 TbsSkinButton::TbsSkinButton(rtl::Component* owner, std::string name, TControl* parent)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,14 @@ public:
 class TbsSkinEdit : public TControl {
 public:
     TbsSkinEdit(rtl::Component* owner, std::string name, TControl* parent = nullptr);
+    // Safe to call from a worker thread while the window's thread waits: the text is kept in
+    // Big5 beside the widget, updated on the window's thread whenever the widget's text changes.
     std::string Text() const;
     void SetText(const std::string& big5);
+
+private:
+    mutable std::mutex textLock_;
+    std::string text_;
 };
 
 class TbsSkinButton : public TControl {
