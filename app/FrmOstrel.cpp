@@ -41,7 +41,14 @@ Field* createField(dbx::TClientDataSet* dataset, const char* column, int width, 
 TFormOstrel::TFormOstrel() : forms::TForm(nullptr, "FormOstrel") {
     createControls();
     createDataComponents();
+    bindEvents();
     loadAll();
+}
+
+void TFormOstrel::bindEvents() {
+    OnShow = [this](rtl::Component* sender) { FormShow(sender); };
+    bsSkinButton1->OnClick = [this](rtl::Component* sender) { bsSkinButton1Click(sender); };
+    bsSkinButton2->OnClick = [this](rtl::Component* sender) { bsSkinButton2Click(sender); };
 }
 
 void TFormOstrel::createControls() {

@@ -2,6 +2,7 @@
 // data components that carry one sale bill to the customer's delivery units.
 #pragma once
 
+#include <set>
 #include <span>
 #include <string>
 
@@ -57,18 +58,36 @@ public:
     dbx::TSQLQuery* SQL_Sub;
     forms::TbsSkinMessage* bsSkinMessage1;
 
+    // Event handlers, bound as the form description binds them.
+    void FormShow(rtl::Component* Sender);
+    void bsSkinButton1Click(rtl::Component* Sender);  // "單號確認": the bill and its delivery units
+    void bsSkinButton2Click(rtl::Component* Sender);  // "確定轉出": the bill to every listed unit
+
+    // The copy of the bill for the unit the Transfer context describes, replacing its earlier copy.
+    void ExportDeliveryCopy();
+
     // Steps of one delivery unit's copy, for the unit the Transfer context describes, run on
     // SQLConnection2 inside the transaction the caller started.
     void InsertBillHeader();  // the bill's header row into ADMINISTER_MASTER
     void CopyBillLine();      // the current line of CDS_SaleSub, unless its PROD_ID text is empty
 
 private:
+    void bindEvents();
+    // The server's part of one unit's copy: one transaction on SQLConnection2 that replaces the
+    // unit's earlier copy by the new one, or leaves it as it was.
+    void replaceDeliveryCopy();
+    void lockSourceBill();
+    void deleteEarlierCopy(dbx::TSQLQuery& query, const char* table);
+
     void runInsert(dbx::TSQLQuery& query, std::span<const char* const> lines, std::span<const ColumnCopy> columns,
                    const dbx::TDataSet& row);
     void createControls();
     void createDataComponents();
     dbx::TSQLConnection* createConnection(const char* name, bool connected, const char* user, const char* blobSize);
     dbx::TSQLQuery* createQuery(const char* name, dbx::TSQLConnection* connection);
+
+    // The target bill numbers that the running transfer has written so far.
+    std::set<std::string> writtenTargets_;
 };
 
 extern TFormOstrel* FormOstrel;

@@ -112,7 +112,20 @@ void TSQLConnection::connect() {
     connection_ = std::move(connection);
 }
 
+TSQLConnection::Use::Use(TSQLConnection& connection) : connection_(connection) {
+    std::thread::id idle;
+    const std::thread::id self = std::this_thread::get_id();
+    if (!connection_.user_.compare_exchange_strong(idle, self) && idle != self)
+        throw rtl::Exception(rtl::format("%s: in use by another thread", connection_.name()));
+    ++connection_.useDepth_;
+}
+
+TSQLConnection::Use::~Use() {
+    if (--connection_.useDepth_ == 0) connection_.user_.store(std::thread::id());
+}
+
 void TSQLConnection::Open() {
+    Use use(*this);
     if (Connected()) return;
     loadProfile();
     resolveDriver();
@@ -136,16 +149,19 @@ dbxdrv::Connection& TSQLConnection::driverConnection() {
 }
 
 void TSQLConnection::StartTransaction(const TTransactionDesc& desc) {
+    Use use(*this);
     auto& c = driverConnection();
     driverCall([&] { c.startTransaction(toDriver(desc)); });
 }
 
 void TSQLConnection::Commit(const TTransactionDesc& desc) {
+    Use use(*this);
     auto& c = driverConnection();
     driverCall([&] { c.commit(toDriver(desc)); });
 }
 
 void TSQLConnection::Rollback(const TTransactionDesc& desc) {
+    Use use(*this);
     auto& c = driverConnection();
     driverCall([&] { c.rollback(toDriver(desc)); });
 }
@@ -153,6 +169,7 @@ void TSQLConnection::Rollback(const TTransactionDesc& desc) {
 bool TSQLConnection::InTransaction() const { return connection_ && connection_->inTransaction(); }
 
 std::int64_t TSQLConnection::execute(const std::string& sql, const std::vector<dbxdrv::Value>& values) {
+    Use use(*this);
     auto& c = driverConnection();
     if (!prepared_ || preparedSql_ != sql) {
         prepared_.reset();
@@ -163,11 +180,13 @@ std::int64_t TSQLConnection::execute(const std::string& sql, const std::vector<d
 }
 
 std::unique_ptr<dbxdrv::Statement> TSQLConnection::prepare(const std::string& sql) {
+    Use use(*this);
     auto& c = driverConnection();
     return driverCall([&] { return c.prepare(sql); });
 }
 
 const std::vector<std::string>& TSQLConnection::primaryKey(const std::string& table) {
+    Use use(*this);
     auto found = primaryKeys_.find(table);
     if (found == primaryKeys_.end()) {
         auto& c = driverConnection();

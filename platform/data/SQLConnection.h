@@ -3,11 +3,13 @@
 // stored parameters only say which keys the profile is expected to carry.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "driver/DriverApi.h"
@@ -15,10 +17,16 @@
 
 namespace dbx {
 
+enum TTransIsolationLevel : std::int32_t {
+    xilREADCOMMITTED = dbxdrv::ReadCommitted,
+    xilREPEATABLEREAD = dbxdrv::RepeatableRead,
+    xilDIRTYREAD = dbxdrv::DirtyRead,
+};
+
 struct TTransactionDesc {
     std::int32_t TransactionID = 0;
     std::int32_t GlobalID = 0;
-    std::int32_t IsolationLevel = dbxdrv::ReadCommitted;
+    std::int32_t IsolationLevel = xilREADCOMMITTED;
     std::int32_t CustomIsolation = 0;
 };
 
@@ -67,6 +75,20 @@ public:
     void attach(TCustomSQLDataSet* dataset);
     void detach(TCustomSQLDataSet* dataset);
 
+    // Held for the length of every call that reaches the driver. The connection serves one
+    // thread at a time: a call from a second thread while one is under way fails at once with
+    // "<name>: in use by another thread" instead of racing it; calls nest on one thread.
+    class Use {
+    public:
+        explicit Use(TSQLConnection& connection);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        TSQLConnection& connection_;
+    };
+
 private:
     void loadProfile();
     void resolveDriver();
@@ -82,6 +104,8 @@ private:
     std::unique_ptr<dbxdrv::Statement> prepared_;
     std::map<std::string, std::vector<std::string>> primaryKeys_;
     std::vector<TCustomSQLDataSet*> datasets_;
+    std::atomic<std::thread::id> user_{};
+    int useDepth_ = 0;  // only the using thread touches it
 };
 
 }  // namespace dbx

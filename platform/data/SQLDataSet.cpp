@@ -36,12 +36,14 @@ void TCustomSQLDataSet::setStatementText(std::string text) {
 
 std::vector<dbxdrv::ColumnInfo> TCustomSQLDataSet::Describe() {
     if (statement_) return statement_->columns();
+    TSQLConnection::Use use(connection());
     return connection().prepare(parsed_.serverSql)->columns();
 }
 
 void TCustomSQLDataSet::Open() {
     if (Active()) return;
     auto values = bindValues(parsed_, params_);
+    TSQLConnection::Use use(connection());
     try {
         statement_ = connection().prepare(parsed_.serverSql);
         cursor_ = driverCall([&] { return statement_->open(values); });
@@ -57,6 +59,7 @@ void TCustomSQLDataSet::Open() {
 
 void TCustomSQLDataSet::Next() {
     if (!cursor_ || eof_) return;
+    TSQLConnection::Use use(connection());
     bool more = driverCall([&] { return cursor_->fetch(); });
     row_.clear();
     if (!more) {

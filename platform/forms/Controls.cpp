@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "forms/Form.h"
 #include "forms/QtText.h"
@@ -67,6 +68,21 @@ std::string TbsSkinButton::Caption() const { return fromQt(static_cast<QPushButt
 void TbsSkinButton::SetCaption(const std::string& big5) { static_cast<QPushButton*>(widget())->setText(toQt(big5)); }
 
 TAnimate::TAnimate(rtl::Component* owner, std::string name, TControl* parent)
-    : TControl(owner, std::move(name), new QLabel(hostWidget(owner, parent))) {}
+    : TControl(owner, std::move(name), new QLabel(hostWidget(owner, parent))), timer_(new QTimer(widget())) {
+    timer_->setInterval(50);
+    QObject::connect(timer_, &QTimer::timeout, widget(), [this] {
+        frame_ = (frame_ + 1) % 31;
+        static_cast<QLabel*>(widget())->setText(QString::number(frame_ + 1));
+    });
+}
+bool TAnimate::Active() const { return timer_->isActive(); }
+void TAnimate::SetActive(bool active) {
+    if (active) {
+        frame_ = 0;
+        timer_->start();
+    } else {
+        timer_->stop();
+    }
+}
 
 }  // namespace forms

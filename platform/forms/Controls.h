@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QTimer;
 class QWidget;
 
 namespace forms {
@@ -109,15 +110,18 @@ private:
     TCheckGroupItems items_;
 };
 
-// Stands where the busy animation goes; only whether it plays is kept for now.
+// The busy animation: plays on a timer of the window's thread, so it keeps moving while that
+// thread waits in a local event loop. Placeholder frames for now.
 class TAnimate : public TControl {
 public:
     TAnimate(rtl::Component* owner, std::string name, TControl* parent = nullptr);
-    bool Active() const { return active_; }
-    void SetActive(bool active) { active_ = active; }
+    bool Active() const;
+    void SetActive(bool active);
+    int CurrentFrame() const { return frame_; }
 
 private:
-    bool active_ = false;
+    QTimer* timer_;
+    int frame_ = 0;
 };
 
 // The skin pack's non-visual components: placed on the form, no behaviour yet.

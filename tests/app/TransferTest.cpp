@@ -1,0 +1,213 @@
+// A press of "確定轉出" as the operator makes it, against the private server: the bill copied to
+// every listed unit, each unit's earlier copy replaced all at once, and what the window shows.
+#include <QApplication>
+#include <QMessageBox>
+
+#include "OperatorFixture.h"
+
+namespace {
+
+using namespace operatortest;
+using formstest::utf8;
+
+class Transfer : public OperatorTest {
+protected:
+    void SetUp() override {
+        OperatorTest::SetUp();
+        if (IsSkipped()) return;
+        insert("SAL_MASTER", fullHeader());  // B1 of customer C001, TOTAL_AMT 5
+        for (int item = 1; item <= 3; ++item) insert("SAL_SUB", fullLine(item));  // QTY 3 each
+    }
+    void addThreeUnits() {
+        addUnit("甲", "台北市", "50");
+        addUnit("乙", "新竹市", "30");
+        addUnit("丙", "台中市", "20");
+    }
+    // The operator starts the program without a bill, looks up B1 and transfers it.
+    std::vector<formstest::SeenBox> transferB1() {
+        start();
+        lookUp("B1");
+        return transfer();
+    }
+    static bool hourGlass() { return QApplication::overrideCursor() != nullptr; }
+};
+
+TEST_F(Transfer, EveryUnitGetsItsScaledCopyTheListIsTickedAndCompletionIsReported) {
+    addThreeUnits();
+    start({"B1"});  // looked up as the window opens
+    ASSERT_EQ(items().size(), 3u);
+    const auto boxes = transfer();
+
+    const struct {
+        const char* target;
+        const char* address;
+        double totalAmt;  // 5 scaled, rounded half to even
+        double qty;       // 3 scaled, not rounded
+    } units[] = {{"B1-甲", "台北市", 2, 1.5}, {"B1-乙", "新竹市", 2, 0.9}, {"B1-丙", "台中市", 1, 0.6}};
+    for (const auto& unit : units) {
+        SCOPED_TRACE(unit.target);
+        const auto headers = read("ADMINISTER_MASTER", big5(unit.target));
+        ASSERT_EQ(headers.size(), 1u);
+        EXPECT_EQ(headers[0].at("REC_ADD"), text(unit.address));
+        EXPECT_EQ(headers[0].at("SOURCEID"), text("B1"));
+        EXPECT_EQ(headers[0].at("TOTAL_AMT"), rtl::Variant(unit.totalAmt));
+        const auto lines = read("ADMINISTER_SUB", big5(unit.target));
+        ASSERT_EQ(lines.size(), 3u);
+        for (const Row& line : lines) EXPECT_DOUBLE_EQ(std::get<double>(line.at("QTY")), unit.qty);
+    }
+    EXPECT_EQ(ticks(), (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(form_->Animate1->Visible());
+    EXPECT_FALSE(form_->Animate1->Active());
+    EXPECT_FALSE(hourGlass());
+    EXPECT_FALSE(form_->SQLConnection2->InTransaction());
+    // The Transfer context holds the last unit.
+    EXPECT_EQ(DeliveryReceiver, big5("丙"));
+    EXPECT_EQ(DeliveryAddress, big5("台中市"));
+    EXPECT_EQ(DeliveryPercent, 20);
+    EXPECT_EQ(DeliveryBillId, big5("B1-丙"));
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Information");
+    EXPECT_EQ(boxes[0].text, utf8("匯出完成"));
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
+    EXPECT_FALSE(form_->Visible());  // started with a bill: closed once the box was confirmed
+}
+
+TEST_F(Transfer, TheCommandLineArgumentDecidesWhetherTheWindowClosesAfterwards) {
+    addThreeUnits();
+    const struct {
+        std::vector<std::string> args;
+        const char* typed;  // the bill the operator transfers
+        bool closes;
+    } cases[] = {
+        {{}, "B1", false},
+        {{"   "}, "B1", false},  // blanks are no bill
+        {{"B1"}, "B9", true},    // a bill typed over the argument does not change it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no argument" : "'" + c.args[0] + "'");
+        start(c.args);
+        if (form_->bsSkinButton1->Enabled()) lookUp("B1");
+        form_->bsSkinEdit1->SetText(c.typed);
+        ASSERT_EQ(transfer().size(), 1u);
+        EXPECT_EQ(form_->Visible(), !c.closes);
+    }
+}
+
+TEST_F(Transfer, ATransferAgainReplacesEachCopyAndLeavesOtherBillsAlone) {
+    addUnit("甲", "台北市", "50");
+    addEarlierCopy("B1-甲", "舊址", 5);
+    addEarlierCopy("B9-甲", "別張單", 1);
+    start();
+    lookUp("B1");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(transfer().size(), 1u);
+        EXPECT_EQ(copyOf("B1-甲"), (Copy{{"台北市"}, 3}));
+        EXPECT_EQ(copyOf("B9-甲"), (Copy{{"別張單"}, 1}));
+    }
+}
+
+TEST_F(Transfer, ABillWithoutLinesTicksEveryUnitTouchesNoCopyAndStillReports) {
+    insert("SAL_MASTER", with(fullHeader(), {{"MASTERBILLID", "'B2'"}}));
+    addThreeUnits();
+    addEarlierCopy("B2-甲", "舊址", 2);
+    start({"B2"});
+    const auto boxes = transfer();
+    EXPECT_EQ(ticks(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(copyOf("B2-甲"), (Copy{{"舊址"}, 2}));
+    EXPECT_EQ(copyOf("B2-乙"), Copy{});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, utf8("匯出完成"));
+    EXPECT_FALSE(form_->SQLConnection2->Connected());  // not even a transaction was started
+    EXPECT_FALSE(form_->Visible());
+}
+
+TEST_F(Transfer, LinesWithoutAProductIdGiveCopiesOfTheHeaderAlone) {
+    db_->run("update SAL_SUB set PROD_ID = '' where MASTERBILLID = 'B1';");
+    addUnit("甲", "台北市", "50");
+    addEarlierCopy("B1-甲", "舊址", 2);
+    ASSERT_EQ(transferB1().size(), 1u);
+    EXPECT_EQ(copyOf("B1-甲"), (Copy{{"台北市"}, 0}));
+}
+
+TEST_F(Transfer, AnEmptyListDoesNothingAtAll) {
+    insert("SAL_MASTER", with(fullHeader(), {{"MASTERBILLID", "'B2'"}, {"CUST_ID", "'C002'"}}));
+    start({"B2"});  // a customer without delivery units
+    ASSERT_TRUE(items().empty());
+    EXPECT_TRUE(transfer().empty());
+    EXPECT_FALSE(form_->Animate1->Visible());
+    EXPECT_FALSE(form_->SQLConnection2->Connected());
+    EXPECT_TRUE(form_->Visible());  // started with a bill, and still open
+}
+
+// A unit that fails stops the transfer there: the units before it keep their new copies, the
+// failing one its earlier copy, the ones after it are neither ticked nor touched.
+TEST_F(Transfer, AFailingUnitKeepsItsEarlierCopyAndStopsTheTransferThere) {
+    db_->run(
+        "create table FAIL_SWITCH (ON_OFF integer);\n"
+        "create exception E_REFUSED 'line refused by the server';\n"
+        "set term ^;\n"
+        "create trigger REFUSE_B1_YI for ADMINISTER_SUB before insert as begin\n"
+        "  if (new.MASTERBILLID = 'B1-乙' and new.PROD_ID = 'P2' and exists (select 1 from FAIL_SWITCH))\n"
+        "  then exception E_REFUSED;\n"
+        "end^\n"
+        "set term ;^");
+    const struct {
+        const char* name;
+        const char* secondUnit;  // receiver, address, share of the second unit
+        const char* message;     // part of what the error dialog says
+        Copy yi;                 // B1-乙 afterwards
+        Copy jia;                // B1-甲 afterwards
+        bool retry = false;      // the cause removed, a second press in the same run
+    } cases[] = {
+        {"a line refused inside the copy", "乙,新竹市,30", "line refused by the server", {{"舊乙"}, 1}, {{"台北市"}, 3},
+         true},
+        {"a scaled total beyond 32 bits", "乙,新竹市,1E12",
+         "TOTAL_AMT: the scaled value 50000000000 is outside the range of a 32-bit integer", {{"舊乙"}, 1},
+         {{"台北市"}, 3}},
+        {"a share that is no number", "乙,新竹市,1,000", "'1,000' is not a valid floating point value.",
+         {{"舊乙"}, 1}, {{"台北市"}, 3}},
+        {"a second unit with the first one's receiver", "甲,新竹市,30",
+         "The delivery bill B1-甲 was already written by an earlier unit of this transfer", {{"舊乙"}, 1},
+         {{"台北市"}, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db_->run("delete from CUST_ADMINISTER; delete from ADMINISTER_MASTER; delete from ADMINISTER_SUB;"
+                 "delete from FAIL_SWITCH; insert into FAIL_SWITCH values (1);");
+        const DeliveryItem second = SplitDeliveryItem(c.secondUnit);
+        addUnit("甲", "台北市", "50");
+        addUnit(second.receiver, second.address, second.percentText);
+        addUnit("丙", "台中市", "20");
+        for (const char* target : {"B1-甲", "B1-乙", "B1-丙"})
+            addEarlierCopy(target, std::string("舊").append(target + 3).c_str(), 1);
+
+        const auto boxes = transferB1();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Ostrel");
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(boxes[0].text.contains(utf8(c.message))) << boxes[0].text.toStdString();
+        EXPECT_EQ(copyOf("B1-甲"), c.jia);
+        EXPECT_EQ(copyOf("B1-乙"), c.yi);
+        EXPECT_EQ(copyOf("B1-丙"), (Copy{{"舊丙"}, 1}));
+        EXPECT_EQ(ticks(), (std::vector<bool>{true, true, false}));
+        EXPECT_TRUE(form_->Animate1->Visible());
+        EXPECT_TRUE(form_->Animate1->Active());
+        EXPECT_FALSE(hourGlass());
+        EXPECT_FALSE(form_->SQLConnection2->InTransaction());
+        EXPECT_TRUE(form_->Visible());
+
+        if (!c.retry) continue;
+        db_->run("delete from FAIL_SWITCH;");
+        const auto again = transfer();
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0].text, utf8("匯出完成"));
+        EXPECT_EQ(copyOf("B1-乙"), (Copy{{"新竹市"}, 3}));
+        EXPECT_EQ(copyOf("B1-丙"), (Copy{{"台中市"}, 3}));
+        EXPECT_FALSE(form_->Animate1->Visible());
+    }
+}
+
+}  // namespace
