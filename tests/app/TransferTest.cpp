@@ -1,7 +1,12 @@
 // A press of "確定轉出" as the operator makes it, against the private server: the bill copied to
 // every listed unit, each unit's earlier copy replaced all at once, and what the window shows.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <set>
 
 #include "OperatorFixture.h"
 
@@ -207,6 +212,114 @@ TEST_F(Transfer, AFailingUnitKeepsItsEarlierCopyAndStopsTheTransferThere) {
         EXPECT_EQ(copyOf("B1-乙"), (Copy{{"新竹市"}, 3}));
         EXPECT_EQ(copyOf("B1-丙"), (Copy{{"台中市"}, 3}));
         EXPECT_FALSE(form_->Animate1->Visible());
+    }
+}
+
+// Every paint of the list's boxes, with the tick each showed then.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(std::vector<QCheckBox*> boxes) : boxes_(std::move(boxes)) {
+        for (QCheckBox* box : boxes_) box->installEventFilter(this);
+    }
+    bool painted(std::size_t index, bool ticked) const {
+        return std::find(log_.begin(), log_.end(), std::pair(index, ticked)) != log_.end();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (std::size_t i = 0; i < boxes_.size(); ++i)
+                if (boxes_[i] == watched) log_.emplace_back(i, boxes_[i]->isChecked());
+        return false;
+    }
+
+private:
+    std::vector<QCheckBox*> boxes_;
+    std::vector<std::pair<std::size_t, bool>> log_;
+};
+
+// Another connection holds the lines of the second unit's earlier copy, so that unit's delete
+// waits on the server. Meanwhile the window shows progress and takes no input; the other
+// connection then rolls back (the transfer goes on) or commits (the unit fails on the conflict).
+TEST_F(Transfer, WhileTheServerMakesItWaitTheWindowShowsProgressAndTakesNoInput) {
+    for (const bool otherCommits : {false, true}) {
+        SCOPED_TRACE(otherCommits ? "the other connection commits" : "the other connection rolls back");
+        db_->run("delete from CUST_ADMINISTER; delete from ADMINISTER_MASTER; delete from ADMINISTER_SUB;");
+        addUnit("甲", "台北市", "50");
+        addUnit("乙", "新竹市", "50");
+        addEarlierCopy("B1-乙", "舊乙", 2);
+        start();
+        lookUp("B1");
+
+        dbx::TSQLConnection other(nullptr, "Other");
+        other.ConnectionName = "Tanvor";
+        other.LoadParamsOnConnect = true;
+        const dbx::TTransactionDesc desc{2, 0, dbx::xilREADCOMMITTED, 0};
+        other.StartTransaction(desc);
+        dbx::TSQLQuery hold(nullptr, "Hold");
+        hold.SetSQLConnection(&other);
+        hold.SQL().Add("update ADMINISTER_SUB set REMARK = 'held' where MASTERBILLID = :ID");
+        hold.ParamByName("ID").SetValue(big5("B1-乙"));
+        hold.ExecSQL();
+
+        QWidget* window = form_->window()->window();
+        auto at = [&](forms::TControl* control) {
+            return control->widget()->mapTo(window, control->widget()->rect().center());
+        };
+        const QPoint secondPress = at(form_->bsSkinButton2);
+        const QPoint firstBox = boxWidgets()[0]->mapTo(window, QPoint(8, boxWidgets()[0]->height() / 2));
+        PaintLog paints(boxWidgets());
+        std::set<int> frames;
+        bool tickShownBeforeTheWait = false, hourGlassWhileWaiting = false, windowClosed = true;
+        std::string secondThread;
+        QElapsedTimer waiting;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!ticks()[1] || !other.InTransaction()) return;
+            if (!waiting.isValid()) {
+                waiting.start();
+                tickShownBeforeTheWait = paints.painted(1, true);
+                // What the operator tries meanwhile: a second press, unticking a box, typing a
+                // bill number, closing the window.
+                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, secondPress);
+                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, firstBox);
+                form_->bsSkinEdit1->widget()->setFocus();
+                QTest::keyClick(window->windowHandle(), Qt::Key_9);
+                windowClosed = window->windowHandle()->close();
+            }
+            frames.insert(form_->Animate1->CurrentFrame());
+            hourGlassWhileWaiting = hourGlass();
+            if (waiting.elapsed() < 600) return;
+            try {
+                form_->SQLConnection2->StartTransaction(desc);
+            } catch (const rtl::Exception& e) {
+                secondThread = e.message();
+            }
+            otherCommits ? other.Commit(desc) : other.Rollback(desc);
+        });
+        watcher.start(20);
+        const auto boxes = transfer();
+
+        EXPECT_TRUE(waiting.isValid()) << "the second unit never waited";
+        EXPECT_GE(frames.size(), 5u) << "the animation stood still while the server made the transfer wait";
+        EXPECT_TRUE(tickShownBeforeTheWait);
+        EXPECT_TRUE(hourGlassWhileWaiting);
+        EXPECT_FALSE(hourGlass());
+        EXPECT_EQ(secondThread, "SQLConnection2: in use by another thread");
+        EXPECT_FALSE(windowClosed);
+        EXPECT_TRUE(form_->Visible());
+        EXPECT_EQ(ticks(), (std::vector<bool>{true, true}));
+        EXPECT_EQ(form_->bsSkinEdit1->Text(), "B1");
+        ASSERT_EQ(boxes.size(), 1u);  // one press, one outcome
+        if (otherCommits) {
+            EXPECT_TRUE(boxes[0].text.contains("update conflicts with concurrent update")) << boxes[0].text.toStdString();
+            EXPECT_EQ(copyOf("B1-乙"), (Copy{{"舊乙"}, 2}));
+            EXPECT_TRUE(form_->Animate1->Active());
+        } else {
+            EXPECT_EQ(boxes[0].text, utf8("匯出完成"));
+            EXPECT_EQ(copyOf("B1-乙"), (Copy{{"新竹市"}, 3}));
+        }
+        EXPECT_FALSE(form_->SQLConnection2->InTransaction());
     }
 }
 
