@@ -20,6 +20,9 @@ protected:
     void SetUp() override {
         OperatorTest::SetUp();
         if (IsSkipped()) return;
+        addBill();
+    }
+    void addBill() {
         insert("SAL_MASTER", fullHeader());  // B1 of customer C001, TOTAL_AMT 5
         for (int item = 1; item <= 3; ++item) insert("SAL_SUB", fullLine(item));  // QTY 3 each
     }
@@ -215,6 +218,27 @@ TEST_F(Transfer, AFailingUnitKeepsItsEarlierCopyAndStopsTheTransferThere) {
     }
 }
 
+// Another program's transaction that has updated, and so locked, the lines of one copy.
+class LinesHeldElsewhere {
+public:
+    explicit LinesHeldElsewhere(const std::string& target) {
+        connection_.ConnectionName = "Tanvor";
+        connection_.LoadParamsOnConnect = true;
+        connection_.StartTransaction(kDesc);
+        hold_.SetSQLConnection(&connection_);
+        hold_.SQL().Add("update ADMINISTER_SUB set REMARK = 'held' where MASTERBILLID = :ID");
+        hold_.ParamByName("ID").SetValue(target);
+        hold_.ExecSQL();
+    }
+    bool held() const { return connection_.InTransaction(); }
+    void release(bool commit) { commit ? connection_.Commit(kDesc) : connection_.Rollback(kDesc); }
+
+private:
+    static constexpr dbx::TTransactionDesc kDesc{2, 0, dbx::xilREADCOMMITTED, 0};
+    dbx::TSQLConnection connection_{nullptr, "Other"};
+    dbx::TSQLQuery hold_{nullptr, "Hold"};
+};
+
 // Every paint of the list's boxes, with the tick each showed then.
 class PaintLog : public QObject {
 public:
@@ -251,17 +275,7 @@ TEST_F(Transfer, WhileTheServerMakesItWaitTheWindowShowsProgressAndTakesNoInput)
         start();
         lookUp("B1");
 
-        dbx::TSQLConnection other(nullptr, "Other");
-        other.ConnectionName = "Tanvor";
-        other.LoadParamsOnConnect = true;
-        const dbx::TTransactionDesc desc{2, 0, dbx::xilREADCOMMITTED, 0};
-        other.StartTransaction(desc);
-        dbx::TSQLQuery hold(nullptr, "Hold");
-        hold.SetSQLConnection(&other);
-        hold.SQL().Add("update ADMINISTER_SUB set REMARK = 'held' where MASTERBILLID = :ID");
-        hold.ParamByName("ID").SetValue(big5("B1-乙"));
-        hold.ExecSQL();
-
+        LinesHeldElsewhere other(big5("B1-乙"));
         QWidget* window = form_->window()->window();
         auto at = [&](forms::TControl* control) {
             return control->widget()->mapTo(window, control->widget()->rect().center());
@@ -275,7 +289,7 @@ TEST_F(Transfer, WhileTheServerMakesItWaitTheWindowShowsProgressAndTakesNoInput)
         QElapsedTimer waiting;
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (!ticks()[1] || !other.InTransaction()) return;
+            if (!ticks()[1] || !other.held()) return;
             if (!waiting.isValid()) {
                 waiting.start();
                 tickShownBeforeTheWait = paints.painted(1, true);
@@ -291,11 +305,11 @@ TEST_F(Transfer, WhileTheServerMakesItWaitTheWindowShowsProgressAndTakesNoInput)
             hourGlassWhileWaiting = hourGlass();
             if (waiting.elapsed() < 600) return;
             try {
-                form_->SQLConnection2->StartTransaction(desc);
+                form_->SQLConnection2->StartTransaction({1, 0, dbx::xilREADCOMMITTED, 0});
             } catch (const rtl::Exception& e) {
                 secondThread = e.message();
             }
-            otherCommits ? other.Commit(desc) : other.Rollback(desc);
+            other.release(otherCommits);
         });
         watcher.start(20);
         const auto boxes = transfer();
@@ -321,6 +335,51 @@ TEST_F(Transfer, WhileTheServerMakesItWaitTheWindowShowsProgressAndTakesNoInput)
         }
         EXPECT_FALSE(form_->SQLConnection2->InTransaction());
     }
+}
+
+// The server goes while a unit waits on it: the operator is told, the program goes on and
+// closes as usual, and once the server is back no copy is found half-written.
+TEST_F(Transfer, AServerStoppedDuringATransferIsReportedAndHalfWritesNothing) {
+    testsupport::PrivateServer server;
+    db_ = std::make_unique<testsupport::TestDatabase>(testsupport::TestDatabase::create(server));
+    testsupport::writeProfile(testsupport::standardProfile(*db_));
+    addBill();
+    addUnit("甲", "台北市", "50");
+    addUnit("乙", "新竹市", "30");
+    addUnit("丙", "台中市", "20");
+    for (const char* target : {"B1-甲", "B1-乙", "B1-丙"})
+        addEarlierCopy(target, std::string("舊").append(target + 3).c_str(), 1);
+    start();
+    lookUp("B1");
+
+    auto other = std::make_unique<LinesHeldElsewhere>(big5("B1-乙"));
+    QElapsedTimer waiting;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!ticks()[1]) return;
+        if (!waiting.isValid()) waiting.start();
+        if (waiting.elapsed() < 200) return;
+        watcher.stop();
+        server.stop();
+    });
+    watcher.start(20);
+    const auto boxes = transfer();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes[0].text.startsWith("SQL Server Error: ")) << boxes[0].text.toStdString();
+    EXPECT_EQ(ticks(), (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(form_->Visible());
+    EXPECT_FALSE(hourGlass());
+    form_->Close();
+    EXPECT_FALSE(form_->Visible());
+    form_.reset();
+    other.reset();
+
+    server.start();
+    start();
+    EXPECT_EQ(copyOf("B1-甲"), (Copy{{"台北市"}, 3}));
+    EXPECT_EQ(copyOf("B1-乙"), (Copy{{"舊乙"}, 1}));
+    EXPECT_EQ(copyOf("B1-丙"), (Copy{{"舊丙"}, 1}));
 }
 
 }  // namespace

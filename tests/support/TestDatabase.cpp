@@ -11,8 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 extern char** environ;
 
@@ -67,38 +69,43 @@ std::string credentials(const std::string& password) {
     return clause;
 }
 
-// The script goes through a file rather than a pipe: isql-fb's line editor can alter bytes it
-// reads from stdin, and the file (in this process's private folder) keeps the password off
-// every command line. No shell takes part, so no path or text is ever re-interpreted.
-std::string runIsql(const std::string& script, const std::string& charset) {
-    const std::string scriptPath = uniquePath("isql", ".sql");
-    const std::string outputPath = uniquePath("isql", ".out");
-    writeFile(scriptPath, script);
-
+// Runs a program with stdin from /dev/null and stdout and stderr into a file; what it wrote and
+// whether it ended well. No shell takes part, so no path or text is ever re-interpreted.
+std::pair<bool, std::string> runProgram(std::vector<std::string> args) {
+    const std::string outputPath = uniquePath("run", ".out");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::string args[] = {"isql-fb", "-q", "-ch", charset, "-i", scriptPath};
-    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
-                    args[4].data(), args[5].data(), nullptr};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawnError = posix_spawnp(&pid, "isql-fb", &actions, nullptr, argv, environ);
+    const int spawnError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawnError == 0)
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (spawnError != 0)
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(spawnError));
+    std::string output = readFile(outputPath);
+    std::error_code ignored;
+    std::filesystem::remove(outputPath, ignored);
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, output};
+}
 
+// The script goes through a file rather than a pipe: isql-fb's line editor can alter bytes it
+// reads from stdin, and the file (in this process's private folder) keeps the password off
+// every command line.
+std::string runIsql(const std::string& script, const std::string& charset) {
+    const std::string scriptPath = uniquePath("isql", ".sql");
+    writeFile(scriptPath, script);
+    auto [ok, output] = runProgram({"isql-fb", "-q", "-ch", charset, "-i", scriptPath});
     std::error_code ignored;
     std::filesystem::remove(scriptPath, ignored);
-    if (spawnError != 0)
-        throw std::runtime_error(std::string("cannot start isql-fb: ") + std::strerror(spawnError));
-    std::string output = readFile(outputPath);
-    std::filesystem::remove(outputPath, ignored);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("isql-fb failed:\n" + output);
+    if (!ok) throw std::runtime_error("isql-fb failed:\n" + output);
     return output;
 }
 
@@ -137,12 +144,21 @@ TestDatabase TestDatabase::create(Engine engine, bool withSchema) {
     TestDatabase db = engine == Engine::Server
         ? TestDatabase(envOrEmpty("OSTREL_FB_SERVER") + ":" + file, envOrEmpty("OSTREL_FB_PASSWORD"))
         : TestDatabase(file, "");
+    db.createFile(withSchema);
+    return db;
+}
 
-    std::string script = "SET BAIL ON;\nCREATE DATABASE " + sqlLiteral(db.location_) +
-                         credentials(db.password_) + " DEFAULT CHARACTER SET NONE;\n";
+TestDatabase TestDatabase::create(const PrivateServer& server, bool withSchema) {
+    TestDatabase db(server.address() + ":" + uniquePath("db", ".fdb"), envOrEmpty("OSTREL_FB_PASSWORD"));
+    db.createFile(withSchema);
+    return db;
+}
+
+void TestDatabase::createFile(bool withSchema) const {
+    std::string script = "SET BAIL ON;\nCREATE DATABASE " + sqlLiteral(location_) + credentials(password_) +
+                         " DEFAULT CHARACTER SET NONE;\n";
     if (withSchema) script += readFile(OSTREL_SOURCE_DIR "/db/schema.sql");
     runIsql(script + "\nCOMMIT;\n", "UTF8");
-    return db;
 }
 
 void TestDatabase::run(const std::string& sqlUtf8) const { isql(sqlUtf8, "UTF8"); }
@@ -188,6 +204,30 @@ IniLines standardProfile(const TestDatabase& db) {
             {"LocaleCode", "0000"},
             {"Interbase TransIsolation", "ReadCommited"},
             {"Trim Char", "False"}};
+}
+
+PrivateServer::PrivateServer() : dir_(makeTempDir(processTempDir(), "server")) {
+    if (!serverAvailable()) throw std::runtime_error("no test password: OSTREL_FB_PASSWORD not set");
+    // fbserver.sh refuses a port in use; another one is tried then.
+    std::random_device random;
+    for (int attempt = 0; attempt < 5 && port_ == 0; ++attempt) {
+        const int port = std::uniform_int_distribution(20000, 59999)(random);
+        if (runProgram({"bash", OSTREL_SOURCE_DIR "/tools/fbserver.sh", "start", dir_, std::to_string(port)}).first)
+            port_ = port;
+    }
+    if (port_ == 0) throw std::runtime_error("could not start a private server in " + dir_);
+}
+
+PrivateServer::~PrivateServer() { stop(); }
+
+std::string PrivateServer::address() const { return "127.0.0.1/" + std::to_string(port_); }
+
+void PrivateServer::stop() { runProgram({"bash", OSTREL_SOURCE_DIR "/tools/fbserver.sh", "stop", dir_}); }
+
+void PrivateServer::start() {
+    auto [ok, output] =
+        runProgram({"bash", OSTREL_SOURCE_DIR "/tools/fbserver.sh", "start", dir_, std::to_string(port_)});
+    if (!ok) throw std::runtime_error("could not restart the private server:\n" + output);
 }
 
 }  // namespace testsupport

@@ -15,6 +15,24 @@ bool serverAvailable();
 // A folder of this process's own under $TMPDIR (or /tmp), removed when the process exits.
 std::string processTempDir();
 
+// A Firebird server of one test's own on 127.0.0.1, for tests that stop it and start it again;
+// SYSDBA's password is OSTREL_FB_PASSWORD. Stopped when it goes.
+class PrivateServer {
+public:
+    PrivateServer();
+    ~PrivateServer();
+    PrivateServer(const PrivateServer&) = delete;
+    PrivateServer& operator=(const PrivateServer&) = delete;
+
+    std::string address() const;  // "127.0.0.1/<port>"
+    void stop();
+    void start();  // again, on the same port
+
+private:
+    std::string dir_;
+    int port_ = 0;
+};
+
 class TestDatabase {
 public:
     enum class Engine { Embedded, Server };
@@ -23,6 +41,7 @@ public:
     // Throws std::runtime_error when it cannot be created (or, for Server, when
     // serverAvailable() is false).
     static TestDatabase create(Engine engine, bool withSchema = true);
+    static TestDatabase create(const PrivateServer& server, bool withSchema = true);
 
     // A plain file path (embedded) or "127.0.0.1/<port>:/abs/path" (server).
     const std::string& location() const { return location_; }
@@ -39,6 +58,7 @@ public:
 
 private:
     TestDatabase(std::string location, std::string password);
+    void createFile(bool withSchema) const;
 
     std::string location_;
     std::string user_ = "SYSDBA";
