@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <ostream>
 
 #include "CopyFixture.h"
 #include "DeliveryItem.h"
@@ -87,6 +88,11 @@ protected:
         std::vector<std::string> addresses;
         std::size_t lines = 0;
         bool operator==(const Copy&) const = default;
+        friend void PrintTo(const Copy& copy, std::ostream* out) {
+            *out << "{headers to";
+            for (const auto& address : copy.addresses) *out << " " << address;
+            *out << ", " << copy.lines << " lines}";
+        }
     };
     Copy copyOf(const char* target) {
         Copy copy;

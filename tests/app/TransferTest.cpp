@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <set>
 
+#include "support/TestDatabase.h"
+
 #include "OperatorFixture.h"
 
 namespace {
@@ -380,6 +382,45 @@ TEST_F(Transfer, AServerStoppedDuringATransferIsReportedAndHalfWritesNothing) {
     EXPECT_EQ(copyOf("B1-甲"), (Copy{{"台北市"}, 3}));
     EXPECT_EQ(copyOf("B1-乙"), (Copy{{"舊乙"}, 1}));
     EXPECT_EQ(copyOf("B1-丙"), (Copy{{"舊丙"}, 1}));
+}
+
+// Two programs transferring one bill at the same moment. A barrier in the database holds a
+// program inside its first unit's transaction, once it has inserted the header, until the other
+// has had time to get there too; neither may double a unit's copy or lose one.
+TEST_F(Transfer, TwoProgramsTransferringOneBillAtOnceLeaveOneCopyPerUnit) {
+    addUnit("甲", "台北市", "50");
+    addUnit("乙", "新竹市", "50");
+    db_->run(
+        "create table BARRIER_ARRIVED (WHO integer);\n"
+        "create table BARRIER_OPEN (X integer);\n"
+        "set term ^;\n"
+        "create trigger BARRIER for ADMINISTER_MASTER before insert as begin\n"
+        "  in autonomous transaction do insert into BARRIER_ARRIVED values (current_connection);\n"
+        "  while (not exists (select 1 from BARRIER_OPEN)) do begin end\n"
+        "end^\n"
+        "set term ;^");
+    auto arrivals = [&] {
+        auto& q = *form_->SQLQuery1;
+        q.Close();
+        q.SQL().Clear();
+        q.SQL().Add("select count(*) from BARRIER_ARRIVED");
+        q.Open();
+        return q.Fields(0).AsString();
+    };
+
+    testsupport::ChildProcess first({PRESS_TRANSFER_PATH, "B1"});
+    testsupport::ChildProcess second({PRESS_TRANSFER_PATH, "B1"});
+    for (int waited = 0; arrivals() == "0" && waited < 300; ++waited) QTest::qWait(100);
+    QTest::qWait(1000);
+    db_->run("insert into BARRIER_OPEN values (1);");
+    for (auto* program : {&first, &second}) {
+        const std::string said = program->wait().second;
+        const bool completed = said.find("Information: 匯出完成") != std::string::npos;
+        const bool conflicted = said.find("update conflicts with concurrent update") != std::string::npos;
+        EXPECT_TRUE(completed || conflicted) << said;
+    }
+    EXPECT_EQ(copyOf("B1-甲"), (Copy{{"台北市"}, 3}));
+    EXPECT_EQ(copyOf("B1-乙"), (Copy{{"新竹市"}, 3}));
 }
 
 }  // namespace

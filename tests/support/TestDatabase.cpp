@@ -69,32 +69,7 @@ std::string credentials(const std::string& password) {
     return clause;
 }
 
-// Runs a program with stdin from /dev/null and stdout and stderr into a file; what it wrote and
-// whether it ended well. No shell takes part, so no path or text is ever re-interpreted.
-std::pair<bool, std::string> runProgram(std::vector<std::string> args) {
-    const std::string outputPath = uniquePath("run", ".out");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawnError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawnError == 0)
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    if (spawnError != 0)
-        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(spawnError));
-    std::string output = readFile(outputPath);
-    std::error_code ignored;
-    std::filesystem::remove(outputPath, ignored);
-    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, output};
-}
+std::pair<bool, std::string> runProgram(std::vector<std::string> args) { return ChildProcess(std::move(args)).wait(); }
 
 // The script goes through a file rather than a pipe: isql-fb's line editor can alter bytes it
 // reads from stdin, and the file (in this process's private folder) keeps the password off
@@ -228,6 +203,35 @@ void PrivateServer::start() {
     auto [ok, output] =
         runProgram({"bash", OSTREL_SOURCE_DIR "/tools/fbserver.sh", "start", dir_, std::to_string(port_)});
     if (!ok) throw std::runtime_error("could not restart the private server:\n" + output);
+}
+
+ChildProcess::ChildProcess(std::vector<std::string> args) : outputPath_(uniquePath("run", ".out")) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int spawnError = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawnError != 0) throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(spawnError));
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ != 0) wait();
+}
+
+std::pair<bool, std::string> ChildProcess::wait() {
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
+    pid_ = 0;
+    std::string output = readFile(outputPath_);
+    std::error_code ignored;
+    std::filesystem::remove(outputPath_, ignored);
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, output};
 }
 
 }  // namespace testsupport

@@ -3,6 +3,8 @@
 // FIREBIRD_LOCK for the embedded engine.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,22 @@ bool serverAvailable();
 
 // A folder of this process's own under $TMPDIR (or /tmp), removed when the process exits.
 std::string processTempDir();
+
+// A program started with stdin from /dev/null and its stdout and stderr going to a file. No
+// shell takes part, so no path or text is ever re-interpreted. Waited for when it goes.
+class ChildProcess {
+public:
+    explicit ChildProcess(std::vector<std::string> args);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    // Whether it ended with exit code 0, and what it wrote.
+    std::pair<bool, std::string> wait();
+
+private:
+    std::string outputPath_;
+    pid_t pid_ = 0;
+};
 
 // A Firebird server of one test's own on 127.0.0.1, for tests that stop it and start it again;
 // SYSDBA's password is OSTREL_FB_PASSWORD. Stopped when it goes.
