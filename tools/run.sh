@@ -40,7 +40,9 @@ create_demo_database() {
 }
 
 write_profile() {
-  tanvor_profile "$database" >"$profile"
+  # The profile holds the database password: readable by its owner alone. Only a new file is
+  # written, so the mode of one the user already keeps stays as it is.
+  (umask 077 && tanvor_profile "$database" >"$profile")
   echo "run.sh: connection profile written to $profile"
 }
 

@@ -1,7 +1,5 @@
 #include "data/SQLConnection.h"
 
-#include <filesystem>
-
 #include "data/DriverError.h"
 #include "data/DriverLoader.h"
 #include "data/RegistryFiles.h"
@@ -10,6 +8,7 @@
 #include "runtime/Format.h"
 #include "runtime/IniFile.h"
 #include "runtime/NumberText.h"
+#include "runtime/Paths.h"
 
 namespace dbx {
 
@@ -58,12 +57,8 @@ std::optional<std::string> TSQLConnection::ParamValue(std::string_view key) cons
 void TSQLConnection::loadProfile() {
     if (!LoadParamsOnConnect || profileLoaded_) return;
     auto file = rtl::IniFile::load(connectionsFile_);
-    if (!file) {
-        std::error_code ec;
-        auto full = std::filesystem::absolute(connectionsFile_, ec);
-        throw rtl::Exception(rtl::format("Driver/Connection Registry File '%s' not found",
-                                         ec ? connectionsFile_ : full.string()));
-    }
+    if (!file)
+        throw rtl::Exception(rtl::format("Driver/Connection Registry File '%s' not found", rtl::fullPath(connectionsFile_)));
     Params.clear();
     for (const auto& [key, value] : file->section(ConnectionName)) Params.push_back(key + "=" + value);
     profileLoaded_ = true;

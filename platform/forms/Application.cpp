@@ -48,14 +48,18 @@ void showCritical(const QString& caption, const QString& text) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) {
-    // Copied before Qt takes its own options out of argv: the program sees what was typed.
+TApplication::TApplication(int argc, char** argv) {
     if (argc > 0) programPath_ = argv[0];
     for (int i = 1; i < argc; ++i) arguments_.push_back(rtl::big5FromUtf8(argv[i]));
     title_ = titleFromProgramPath(programPath_);
+    // Qt is given the program name alone: a bill number such as "-platform" or "-style" would
+    // otherwise be taken as Qt's option, or end the program. Qt's platform is chosen through
+    // QT_QPA_PLATFORM instead.
+    qtProgramName_ = programPath_;
+    qtArgv_[0] = qtProgramName_.data();
     // Qt allows one QApplication per process; an application object made while one exists
     // (as tests do, one per case) uses it.
-    if (QCoreApplication::instance() == nullptr) ownedQt_ = std::make_unique<QApplication>(argc, argv);
+    if (QCoreApplication::instance() == nullptr) ownedQt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
     // The program ends when its main form closes, not when some last window does.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;

@@ -2,6 +2,7 @@
 // error dialogs through which every event handler's exception ends.
 #pragma once
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,7 +24,8 @@ using TNotifyEvent = std::function<void(rtl::Component* sender)>;
 
 class TApplication {
 public:
-    TApplication(int& argc, char** argv);
+    // argv is copied; Qt sees none of the arguments, only the program name.
+    TApplication(int argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -64,6 +66,10 @@ private:
     void freeForms();
     void failStartup(const std::exception_ptr& error);
 
+    // Qt keeps referring to its argc and argv for as long as it runs.
+    std::string qtProgramName_;
+    int qtArgc_ = 1;
+    std::array<char*, 2> qtArgv_{};
     std::unique_ptr<QApplication> ownedQt_;
     std::string programPath_;
     std::vector<std::string> arguments_;

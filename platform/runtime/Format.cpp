@@ -4,11 +4,22 @@ namespace rtl {
 
 namespace {
 
+// The first kMaxQuotedChars characters of text; a Big5 lead byte takes its trail byte along.
+std::string_view quotedPart(std::string_view text) {
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < text.size() && chars < kMaxQuotedChars; ++chars)
+        end += static_cast<unsigned char>(text[end]) >= 0x81 && end + 1 < text.size() ? 2 : 1;
+    return text.substr(0, end);
+}
+
 void append(std::string& out, const FormatArg& arg) {
-    if (const auto* text = std::get_if<std::string_view>(&arg))
-        out += *text;
-    else
+    if (const auto* text = std::get_if<std::string_view>(&arg)) {
+        const std::string_view part = quotedPart(*text);
+        out += part;
+        if (part.size() < text->size()) out += "...";
+    } else {
         out += std::to_string(std::get<std::int64_t>(arg));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 #include "runtime/IniFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime/Exception.h"
+#include "runtime/Format.h"
+#include "runtime/Paths.h"
 
 namespace rtl {
 
@@ -29,21 +36,68 @@ std::string trimBlanks(std::string_view text) {
     return std::string(text);
 }
 
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool isRegularFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+[[noreturn]] void throwTooLarge(const std::string& path, std::int64_t size) {
+    throw Exception(format("File '%s' is too large: %d bytes, the limit is %d", fullPath(path), size,
+                           static_cast<std::int64_t>(IniFile::kMaxFileSize)));
+}
+
+}  // namespace
+
 std::optional<IniFile> IniFile::load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str());
+    // Only a regular file is opened at all: a FIFO would wait for a writer, and a device such as
+    // /dev/zero never ends.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileSize) throwTooLarge(path, info.st_size);
+    // Should the path have turned into a FIFO since, O_NONBLOCK keeps the open from waiting, and
+    // the second look at what was opened turns it down.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0 || !isRegularFile(file.get())) return std::nullopt;
+
+    std::string text;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        // A file that grew after the size was taken is still read no further than the limit.
+        if (text.size() > kMaxFileSize) throwTooLarge(path, static_cast<std::int64_t>(text.size()));
+    }
+    return parse(text);
 }
 
 IniFile IniFile::parse(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     IniFile ini;
     while (!text.empty()) {
-        const std::size_t eol = std::min(text.find('\n'), text.size());
-        const std::string line = trimBlanks(text.substr(0, eol));  // also drops the CR of CR LF
-        text.remove_prefix(std::min(eol + 1, text.size()));
+        // CR LF, LF and a lone CR all end a line, so no value runs on into the next line.
+        const std::size_t eol = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string line = trimBlanks(text.substr(0, eol));
+        const bool crlf = text.substr(eol).starts_with("\r\n");
+        text.remove_prefix(std::min(eol + (crlf ? 2 : 1), text.size()));
 
         if (line.starts_with('[')) {
             const std::size_t close = line.find(']');

@@ -1,9 +1,10 @@
 // INI files as the database layer's connections and drivers files use them: "[section]" lines,
-// "key=value" lines with the blanks around key and value removed. Sections and keys are found
-// without regard to letter case; the first line with a key counts. Lines starting with ";" or
-// "#", and lines without "=", are not entries.
+// "key=value" lines with the blanks around key and value removed. CR LF, LF and a lone CR each
+// end a line. Sections and keys are found without regard to letter case; the first line with a
+// key counts. Lines starting with ";" or "#", and lines without "=", are not entries.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,12 @@ using IniLines = std::vector<std::pair<std::string, std::string>>;
 
 class IniFile {
 public:
-    // Empty when the file cannot be read.
+    // The largest file that load() reads; these files hold a few dozen short lines.
+    static constexpr std::size_t kMaxFileSize = 1 << 20;
+
+    // Empty when there is no regular file to read at path (missing, unreadable, a directory, a
+    // device, a FIFO: none of them is waited on). A file over kMaxFileSize throws an
+    // rtl::Exception naming it, before anything of it is read.
     static std::optional<IniFile> load(const std::string& path);
     static IniFile parse(std::string_view text);
 

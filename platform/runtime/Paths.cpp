@@ -29,6 +29,12 @@ std::string programDir() {
     return error ? std::string(".") : exe.parent_path().string();
 }
 
+std::string fullPath(const std::string& path) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
 std::string userConfigDir() { return xdgDir("XDG_CONFIG_HOME", "/.config"); }
 std::string userDataDir() { return xdgDir("XDG_DATA_HOME", "/.local/share"); }
 

@@ -37,13 +37,15 @@ protected:
         DeliveryPercent = 0;
     }
 
-    void insert(const char* table, const Literals& columns) {
+    void insert(const char* table, const Literals& columns) { db_->run(insertStatement(table, columns)); }
+    // One statement, so that many rows can go in with a single run.
+    static std::string insertStatement(const char* table, const Literals& columns) {
         std::string names, values;
         for (const auto& [column, literal] : columns) {
             names += (names.empty() ? "" : ",") + column;
             values += (values.empty() ? "" : ",") + literal;
         }
-        db_->run(std::string("insert into ") + table + " (" + names + ") values (" + values + ");");
+        return std::string("insert into ") + table + " (" + names + ") values (" + values + ");\n";
     }
     static Literals with(Literals row, const Literals& changes) {
         for (const auto& [column, literal] : changes) row[column] = literal;
@@ -70,12 +72,23 @@ protected:
     // Header, then every line; committed. Returns the failure's message, empty when none;
     // a failed unit's transaction is left open for the test to look into, then rolled back.
     std::string copyUnit(const std::function<void()>& beforeRollback = {}) {
+        return inUnitTransaction([this] {
+            form_->InsertBillHeader();
+            copyEveryLine();
+        }, beforeRollback);
+    }
+    // The lines alone, in a transaction of their own: what a line takes from the header shows
+    // even where the header's own copy would stop first.
+    std::string copyLinesOnly() { return inUnitTransaction([this] { copyEveryLine(); }); }
+    void copyEveryLine() {
+        for (form_->CDS_SaleSub->First(); !form_->CDS_SaleSub->Eof(); form_->CDS_SaleSub->Next())
+            form_->CopyBillLine();
+    }
+    std::string inUnitTransaction(const std::function<void()>& copy, const std::function<void()>& beforeRollback = {}) {
         const dbx::TTransactionDesc desc{1, 0, 0, 0};
         form_->SQLConnection2->StartTransaction(desc);
         try {
-            form_->InsertBillHeader();
-            for (form_->CDS_SaleSub->First(); !form_->CDS_SaleSub->Eof(); form_->CDS_SaleSub->Next())
-                form_->CopyBillLine();
+            copy();
             form_->SQLConnection2->Commit(desc);
         } catch (const rtl::Exception& e) {
             if (beforeRollback) beforeRollback();

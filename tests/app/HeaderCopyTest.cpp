@@ -2,6 +2,7 @@
 #include "CopyFixture.h"
 
 #include <array>
+#include <optional>
 
 #include "runtime/NumberText.h"
 
@@ -172,10 +173,44 @@ TEST(TransferContext, IsEmptyAndZeroWhenTheProgramStarts) {
 }
 
 TEST_F(HeaderCopy, AScaledTotalBeyondThe32BitRangeFailsClearly) {
-    bill(with(fullHeader(), {{"TOTAL_MONEY", "5000000000"}}));
-    setUnit("R", "", 100);
-    EXPECT_EQ(copyUnit(), "TOTAL_MONEY: the scaled value 5000000000 is outside the range of a 32-bit integer");
-    EXPECT_TRUE(read("ADMINISTER_MASTER", "B1-R").empty());
+    struct Case {
+        double percent;
+        const char* total;
+        std::optional<double> copied;  // none: the copy fails, naming the rounded product
+        const char* product;
+    };
+    const Case cases[] = {
+        {100, "2147483647", 2147483647.0, ""},
+        {100, "-2147483648", -2147483648.0, ""},
+        {50, "4294967294", 2147483647.0, ""},
+        {100, "2147483647.4", 2147483647.0, ""},
+        {100, "2147483648", std::nullopt, "2147483648"},
+        {100, "-2147483649", std::nullopt, "-2147483649"},
+        {50, "4294967296", std::nullopt, "2147483648"},
+        {100, "2147483647.5", std::nullopt, "2147483648"},  // the half goes to the even neighbour
+        {100, "5000000000", std::nullopt, "5000000000"},
+    };
+    insert("SAL_SUB", fullLine(1));
+    int unit = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.total) + " at " + std::to_string(c.percent));
+        db_->run("delete from SAL_MASTER;");
+        insert("SAL_MASTER", with(fullHeader(), {{"TOTAL_MONEY", c.total}}));
+        selectBill("B1");
+        const std::string receiver = "R" + std::to_string(++unit);
+        setUnit(receiver, "", c.percent);
+        const std::string failure = copyUnit();
+        auto rows = read("ADMINISTER_MASTER", "B1-" + receiver);
+        if (c.copied) {
+            EXPECT_EQ(failure, "");
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0]["TOTAL_MONEY"], rtl::Variant(*c.copied));
+        } else {
+            EXPECT_EQ(failure, std::string("TOTAL_MONEY: the scaled value ") + c.product +
+                                   " is outside the range of a 32-bit integer");
+            EXPECT_TRUE(rows.empty());
+        }
+    }
 }
 
 TEST_F(HeaderCopy, EachUnitStartsWithEveryParameterUnset) {

@@ -67,6 +67,17 @@ TEST_F(StartUp, AnUnreachableServerEndsTheProgramBeforeAnyWindow) {
     EXPECT_TRUE(boxes_[0].text.startsWith("SQL Server Error: ")) << boxes_[0].text.toStdString();
 }
 
+TEST_F(StartUp, AVeryLongValueInTheProfileIsCutInTheFatalBox) {
+    auto db = TestDatabase::create(TestDatabase::Engine::Embedded, false);
+    auto profile = testsupport::standardProfile(db);
+    for (auto& [key, value] : profile)
+        if (key == "SQLDialect") value = "x" + std::string(900'000, '1');
+    testsupport::writeProfile(profile);
+    EXPECT_EQ(runProgram(), 1);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, QString::fromStdString("'x" + std::string(255, '1') + "...' is not a valid integer value.\n"));
+}
+
 TEST_F(StartUp, AHeaderTableWithoutItsPhoneColumnEndsTheProgram) {
     auto db = TestDatabase::create(TestDatabase::Engine::Embedded);
     db.run("alter table SAL_MASTER drop REC_PHONE;");

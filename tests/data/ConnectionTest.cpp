@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "FakeSession.h"
+#include "StoredConnection.h"
 #include "support/TestDatabase.h"
 #include "data/SQLConnection.h"
 #include "data/SQLDataSet.h"
@@ -15,32 +16,10 @@
 
 namespace {
 
+using datatest::openError;
+using datatest::storedConnection;
 using testsupport::TestDatabase;
 using Lines = std::vector<std::pair<std::string, std::string>>;
-
-// The stored parameters of the form's first connection: never the ones that reach the server.
-std::unique_ptr<dbx::TSQLConnection> storedConnection(rtl::Component* owner = nullptr) {
-    auto c = std::make_unique<dbx::TSQLConnection>(owner, "SQLConnection1");
-    c->ConnectionName = "Tanvor";
-    c->DriverName = "Interbase";
-    c->LoadParamsOnConnect = true;
-    c->LoginPrompt = false;
-    c->Params = {"DriverName=Interbase", "Database=stored.fdb", "RoleName=RoleName", "User_Name=sysdba",
-                 "Password=stored-secret", "ServerCharSet=", "SQLDialect=3", "BlobSize=-1", "CommitRetain=False",
-                 "WaitOnLocks=True", "ErrorResourceFile=", "LocaleCode=0000",
-                 "Interbase TransIsolation=ReadCommited", "Trim Char=False"};
-    return c;
-}
-
-std::string openError(dbx::TSQLConnection& c) {
-    try {
-        c.Open();
-    } catch (const rtl::Exception& e) {
-        EXPECT_FALSE(c.Connected());
-        return e.message();
-    }
-    return "(opened)";
-}
 
 Lines with(Lines lines, const std::string& key, const std::string& value) {
     for (auto& [k, v] : lines)

@@ -87,6 +87,27 @@ TEST(Format, FillsPlaceholders) {
     for (const Conversion& c : cases) EXPECT_EQ(c.from, c.to);
 }
 
+TEST(Format, CutsALongQuotedValueBetweenCharacters) {
+    const std::size_t limit = rtl::kMaxQuotedChars;
+    const std::string digits(limit, '7');
+    const std::string chinese = std::string(limit / 2, 'x') + [&] {
+        std::string pairs;
+        for (std::size_t i = 0; i < limit; ++i) pairs += saleBig5.substr(0, 2);
+        return pairs;
+    }();
+    const Conversion cases[] = {
+        {rtl::format("'%s' is not a valid integer value", digits), "'" + digits + "' is not a valid integer value"},
+        {rtl::format("'%s' is not a valid integer value", "x" + digits + std::string(10'000'000, '9')),
+         "'x" + digits.substr(1) + "...' is not a valid integer value"},
+        // A character is one or two bytes: the cut comes after the last whole character.
+        {rtl::format("%s", chinese), chinese.substr(0, limit / 2 + limit) + "..."},
+        {rtl::format("%s", std::string(limit, 'a') + "\xA4"), std::string(limit, 'a') + "..."},
+        {rtl::format("%s", std::string(limit - 1, 'a') + "\xA4\x40"), std::string(limit - 1, 'a') + "\xA4\x40"},
+        {rtl::format("%s", std::string(limit - 1, 'a') + "\xA4\x40" "b"), std::string(limit - 1, 'a') + "\xA4\x40..."},
+    };
+    for (const Conversion& c : cases) EXPECT_EQ(c.from, c.to);
+}
+
 TEST(Exception, WithFullStop) {
     const Conversion cases[] = {
         {"", ""}, {"abc", "abc."}, {"abc.", "abc."}, {"x)", "x)"}, {"x!", "x!"}, {"x9", "x9."},
