@@ -24,6 +24,15 @@ std::int32_t scaledWhole(const dbx::TField& field) {
     return static_cast<std::int32_t>(rounded);
 }
 
+// A product beyond the range of a double would be stored as an infinity.
+double scaled(const dbx::TField& field, double value) {
+    const double product = value * ShareFactor();
+    if (!std::isfinite(product))
+        throw rtl::Exception(rtl::format("%s: the scaled value %s is outside the range of a floating-point number",
+                                         field.FieldName, rtl::floatToText(product)));
+    return product;
+}
+
 }  // namespace
 
 double ShareFactor() { return DeliveryPercent / 100; }
@@ -34,13 +43,13 @@ void ApplyRule(ValueRule rule, dbx::TParam& param, const dbx::TField& field) {
         case ValueRule::Text: param.SetValue(field.AsString()); break;
         case ValueRule::Scaled: {
             rtl::Variant value = field.Value();
-            if (!rtl::isNull(value)) param.SetValue(rtl::varToDouble(value) * ShareFactor());
+            if (!rtl::isNull(value)) param.SetValue(scaled(field, rtl::varToDouble(value)));
             break;
         }
         case ValueRule::ScaledWhole: param.SetValue(scaledWhole(field)); break;
         case ValueRule::Number100: param.SetValue(number(field, 100)); break;
         case ValueRule::Number0: param.SetValue(number(field, 0)); break;
-        case ValueRule::ScaledNumber: param.SetValue(number(field, 0) * ShareFactor()); break;
+        case ValueRule::ScaledNumber: param.SetValue(scaled(field, number(field, 0))); break;
         case ValueRule::ZeroIfNullValue:
         case ValueRule::ZeroIfNullScaled:
             if (field.IsNull())

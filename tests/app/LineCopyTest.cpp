@@ -197,4 +197,31 @@ TEST_F(LineCopy, EveryLineTakesTheHeadersBillDateAndItsOwnCustomer) {
     EXPECT_EQ(customers["P2"], text("C888"));
 }
 
+TEST_F(LineCopy, AScaledValueBeyondTheRangeOfADoubleFailsTheLine) {
+    const struct {
+        const char* column;
+        const char* source;
+        const char* product;
+    } cases[] = {{"QTY", "1e308", "INF"}, {"QTY", "-1e308", "-INF"}, {"STD_COST", "1e308", "INF"}, {"B_PRICE", "1e308", "INF"}};
+    int unit = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.source);
+        db_->run("delete from SAL_SUB;");
+        insert("SAL_SUB", with(fullLine(1), {{c.column, c.source}}));
+        selectBill("B1");
+        const std::string receiver = "R" + std::to_string(++unit);
+        setUnit(receiver, "", 1000);
+        EXPECT_EQ(copyUnit(), std::string(c.column) + ": the scaled value " + c.product +
+                                  " is outside the range of a floating-point number");
+        EXPECT_TRUE(copiedLines(receiver).empty());
+    }
+    // The largest product that is still a double is copied as it is.
+    db_->run("delete from SAL_SUB;");
+    insert("SAL_SUB", with(fullLine(1), {{"QTY", "1.7e307"}}));
+    selectBill("B1");
+    setUnit("R0", "", 1000);
+    ASSERT_EQ(copyUnit(), "");
+    EXPECT_DOUBLE_EQ(std::get<double>(copiedLines("R0").at(0).at("QTY")), 1.7e308);
+}
+
 }  // namespace
