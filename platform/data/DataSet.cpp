@@ -33,9 +33,21 @@ TDataSet::~TDataSet() {
 }
 
 TField* TDataSet::FindField(std::string_view fieldName) const {
-    auto it = std::find_if(fields_.begin(), fields_.end(),
-                           [&](const TField* f) { return rtl::equalsNoCase(f->FieldName, fieldName); });
-    return it == fields_.end() ? nullptr : *it;
+    if (!shadowedKnown_) {
+        shadowed_.assign(fields_.size(), false);
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            for (std::size_t j = 0; j < i && !shadowed_[i]; ++j)
+                shadowed_[i] = rtl::equalsNoCase(fields_[i]->FieldName, fields_[j]->FieldName);
+        shadowedKnown_ = true;
+    }
+    for (std::size_t tried = 0; tried < fields_.size(); ++tried) {
+        const std::size_t i = (nextField_ + tried) % fields_.size();
+        if (!shadowed_[i] && rtl::equalsNoCase(fields_[i]->FieldName, fieldName)) {
+            nextField_ = i + 1;
+            return fields_[i];
+        }
+    }
+    return nullptr;
 }
 
 TField& TDataSet::FieldByName(std::string_view fieldName) const {
@@ -50,7 +62,15 @@ TField& TDataSet::Fields(int index) const {
 
 rtl::Variant TDataSet::aggregate(const std::string&) const { return {}; }
 
-void TDataSet::removeField(TField* field) { std::erase(fields_, field); }
+void TDataSet::addField(TField* field) {
+    fields_.push_back(field);
+    shadowedKnown_ = false;
+}
+
+void TDataSet::removeField(TField* field) {
+    std::erase(fields_, field);
+    shadowedKnown_ = false;
+}
 
 void TDataSet::makeDynamicFields(const std::vector<dbxdrv::ColumnInfo>& columns) {
     for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -23,7 +23,8 @@ public:
     virtual bool Eof() const = 0;
     virtual void Next() = 0;
 
-    // Fails with "<name>: Field '%s' not found".
+    // Fails with "<name>: Field '%s' not found". The first field of that name; the search starts
+    // after the field found last, as a row is read field after field.
     TField& FieldByName(std::string_view fieldName) const;
     TField* FindField(std::string_view fieldName) const;
     // Counts from 0; fails with "List index out of bounds (%d)".
@@ -40,7 +41,7 @@ public:
     // For the fields.
     virtual const dbxdrv::Value* currentValue(int column) const = 0;
     virtual rtl::Variant aggregate(const std::string& expression) const;
-    void addField(TField* field) { fields_.push_back(field); }
+    void addField(TField* field);
     void removeField(TField* field);
 
 protected:
@@ -52,6 +53,11 @@ protected:
 
 private:
     std::vector<TField*> fields_;
+    // Whether a field bears the name of one before it (and so is never found), worked out again
+    // after the fields change; and where the next search starts.
+    mutable std::vector<bool> shadowed_;
+    mutable bool shadowedKnown_ = false;
+    mutable std::size_t nextField_ = 0;
     std::vector<std::unique_ptr<TField>> dynamicFields_;
     int disableCount_ = 0;
 };

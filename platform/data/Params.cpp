@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <stdexcept>
 
 #include "runtime/Exception.h"
 #include "runtime/Format.h"
@@ -75,9 +76,14 @@ dbxdrv::Value TParam::bound() const {
 }
 
 TParam* TParams::FindParam(std::string_view name) {
-    auto it = std::find_if(params_.begin(), params_.end(),
-                           [&](const TParam& p) { return rtl::equalsNoCase(p.Name(), name); });
-    return it == params_.end() ? nullptr : &*it;
+    for (std::size_t tried = 0; tried < params_.size(); ++tried) {
+        const std::size_t i = (next_ + tried) % params_.size();
+        if (rtl::equalsNoCase(params_[i].Name(), name)) {
+            next_ = i + 1;
+            return &params_[i];
+        }
+    }
+    return nullptr;
 }
 
 TParam& TParams::ParamByName(std::string_view name) {
@@ -87,6 +93,14 @@ TParam& TParams::ParamByName(std::string_view name) {
 }
 
 void TParams::rebuild(const std::vector<std::string>& names) {
+    next_ = 0;
+    // Without old parameters to keep, the list is refilled in place: a statement built afresh
+    // for every copied line costs no new list.
+    if (params_.empty() || names.empty()) {
+        params_.clear();
+        for (const auto& name : names) params_.emplace_back(name);
+        return;
+    }
     std::vector<TParam> rebuilt;
     rebuilt.reserve(names.size());
     for (const auto& name : names) {
@@ -94,6 +108,7 @@ void TParams::rebuild(const std::vector<std::string>& names) {
         rebuilt.push_back(old ? *old : TParam(name));
     }
     params_ = std::move(rebuilt);
+    next_ = 0;
 }
 
 ParsedStatement parseStatement(std::string_view sql) {
@@ -125,6 +140,7 @@ ParsedStatement parseStatement(std::string_view sql) {
             std::string name(sql.substr(start, i - start));
             auto known = std::find_if(out.names.begin(), out.names.end(),
                                       [&](const std::string& n) { return rtl::equalsNoCase(n, name); });
+            out.markNames.push_back(static_cast<std::size_t>(known - out.names.begin()));
             if (known == out.names.end()) out.names.push_back(name);
             out.marks.push_back(std::move(name));
             out.serverSql += '?';
@@ -136,17 +152,18 @@ ParsedStatement parseStatement(std::string_view sql) {
     return out;
 }
 
-std::vector<dbxdrv::Value> bindValues(const ParsedStatement& statement, TParams& params) {
+std::vector<dbxdrv::Value> bindValues(const ParsedStatement& statement, const TParams& params) {
+    if (params.Count() != static_cast<int>(statement.names.size()))
+        throw std::logic_error("the parameter list does not follow the statement");
     // Every parameter is bound in list order before anything goes to the server.
     std::vector<dbxdrv::Value> byParam;
-    byParam.reserve(static_cast<std::size_t>(params.Count()));
+    byParam.reserve(statement.names.size());
     for (int i = 0; i < params.Count(); ++i) byParam.push_back(params[i].bound());
+    // Each name written once, in list order: the values are the marks' already.
+    if (statement.marks.size() == statement.names.size()) return byParam;
     std::vector<dbxdrv::Value> values;
     values.reserve(statement.marks.size());
-    for (const auto& mark : statement.marks) {
-        const TParam& p = params.ParamByName(mark);
-        values.push_back(byParam[static_cast<std::size_t>(&p - &params[0])]);
-    }
+    for (std::size_t name : statement.markNames) values.push_back(byParam[name]);
     return values;
 }
 

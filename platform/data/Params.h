@@ -42,6 +42,7 @@ public:
     int Count() const { return static_cast<int>(params_.size()); }
     TParam& operator[](int i) { return params_.at(static_cast<std::size_t>(i)); }
     const TParam& operator[](int i) const { return params_.at(static_cast<std::size_t>(i)); }
+    // Looked for from the one after the last found: statements are filled in their own order.
     TParam* FindParam(std::string_view name);
     // Fails with "<owner>: Parameter '%s' not found".
     TParam& ParamByName(std::string_view name);
@@ -52,6 +53,7 @@ public:
 private:
     std::string ownerName_;
     std::vector<TParam> params_;
+    std::size_t next_ = 0;
 };
 
 // A statement with ":NAME" marks, as the server takes it: each mark becomes "?". Marks inside
@@ -60,10 +62,11 @@ struct ParsedStatement {
     std::string serverSql;
     std::vector<std::string> marks;  // every mark, in text order
     std::vector<std::string> names;  // distinct names, in order of first appearance
+    std::vector<std::size_t> markNames;  // for each mark, the index of its name in names
 };
 ParsedStatement parseStatement(std::string_view sql);
 
-// The values for the marks, in text order, taken from the list by name.
-std::vector<dbxdrv::Value> bindValues(const ParsedStatement& statement, TParams& params);
+// The values for the marks, in text order, from a list rebuilt from the statement's names.
+std::vector<dbxdrv::Value> bindValues(const ParsedStatement& statement, const TParams& params);
 
 }  // namespace dbx

@@ -163,7 +163,7 @@ void TSQLConnection::Rollback(const TTransactionDesc& desc) {
 
 bool TSQLConnection::InTransaction() const { return connection_ && connection_->inTransaction(); }
 
-std::int64_t TSQLConnection::execute(const std::string& sql, const std::vector<dbxdrv::Value>& values) {
+void TSQLConnection::execute(const std::string& sql, const std::vector<dbxdrv::Value>& values) {
     Use use(*this);
     auto& c = driverConnection();
     if (!prepared_ || preparedSql_ != sql) {
@@ -171,7 +171,13 @@ std::int64_t TSQLConnection::execute(const std::string& sql, const std::vector<d
         prepared_ = driverCall([&] { return c.prepare(sql); });
         preparedSql_ = sql;
     }
-    return driverCall([&] { return prepared_->execute(values); });
+    driverCall([&] { prepared_->execute(values); });
+}
+
+std::int64_t TSQLConnection::rowsAffected() {
+    Use use(*this);
+    if (!prepared_) return 0;
+    return driverCall([&] { return prepared_->affectedRows(); });
 }
 
 std::unique_ptr<dbxdrv::Statement> TSQLConnection::prepare(const std::string& sql) {

@@ -69,7 +69,9 @@ public:
     dbxdrv::Connection& driverConnection();
     // Runs a statement that returns no rows; the last one stays prepared, so running the same
     // text again does not prepare it on the server again.
-    std::int64_t execute(const std::string& sql, const std::vector<dbxdrv::Value>& values);
+    void execute(const std::string& sql, const std::vector<dbxdrv::Value>& values);
+    // The count of rows that the last statement run by execute() affected, asked of the server.
+    std::int64_t rowsAffected();
     std::unique_ptr<dbxdrv::Statement> prepare(const std::string& sql);
     const std::vector<std::string>& primaryKey(const std::string& table);
     void attach(TCustomSQLDataSet* dataset);

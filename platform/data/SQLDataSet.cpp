@@ -29,20 +29,44 @@ TSQLConnection& TCustomSQLDataSet::connection() const {
 
 void TCustomSQLDataSet::setStatementText(std::string text) {
     Close();
+    const bool extended = text.starts_with(text_);
     text_ = std::move(text);
-    parsed_ = parseStatement(text_);
-    params_.rebuild(parsed_.names);
+    paramsStale_ = true;
+    if (!extended) Params();
+}
+
+void TCustomSQLDataSet::appendStatementText(std::string_view more) {
+    Close();
+    text_.append(more);
+    paramsStale_ = true;
+}
+
+const ParsedStatement& TCustomSQLDataSet::parsed() {
+    if (parsedText_ != text_) {
+        parsed_ = parseStatement(text_);
+        parsedText_ = text_;
+    }
+    return parsed_;
+}
+
+TParams& TCustomSQLDataSet::Params() {
+    if (paramsStale_) {
+        // Left as it is for an empty text, so that clearing a statement costs no parse of it.
+        params_.rebuild(text_.empty() ? std::vector<std::string>() : parsed().names);
+        paramsStale_ = false;
+    }
+    return params_;
 }
 
 std::vector<dbxdrv::ColumnInfo> TCustomSQLDataSet::Describe() {
     if (statement_) return statement_->columns();
     TSQLConnection::Use use(connection());
-    return connection().prepare(parsed_.serverSql)->columns();
+    return connection().prepare(parsed().serverSql)->columns();
 }
 
 void TCustomSQLDataSet::Open() {
     if (Active()) return;
-    auto values = bindValues(parsed_, params_);
+    auto values = bindValues(parsed(), Params());
     TSQLConnection::Use use(connection());
     try {
         statement_ = connection().prepare(parsed_.serverSql);
@@ -87,11 +111,13 @@ void TCustomSQLDataSet::connectionDestroyed() {
     connection_ = nullptr;
 }
 
-std::int64_t TCustomSQLDataSet::ExecSQL() {
+void TCustomSQLDataSet::ExecSQL() {
     Close();
-    auto values = bindValues(parsed_, params_);
-    return connection().execute(parsed_.serverSql, values);
+    auto values = bindValues(parsed(), Params());
+    connection().execute(parsed_.serverSql, values);
 }
+
+std::int64_t TCustomSQLDataSet::RowsAffected() { return connection().rowsAffected(); }
 
 const dbxdrv::Value* TCustomSQLDataSet::currentValue(int column) const {
     if (eof_ || column < 0 || static_cast<std::size_t>(column) >= row_.size()) return nullptr;
@@ -108,13 +134,10 @@ void TSQLText::Clear() {
 
 void TSQLText::Add(const std::string& line) {
     lines_.push_back(line);
-    query_.setStatementText(Text());
+    query_.appendStatementText(line);
+    query_.appendStatementText("\r\n");
 }
 
-std::string TSQLText::Text() const {
-    std::string text;
-    for (const auto& line : lines_) text += line + "\r\n";
-    return text;
-}
+std::string TSQLText::Text() const { return query_.StatementText(); }
 
 }  // namespace dbx

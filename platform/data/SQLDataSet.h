@@ -20,8 +20,8 @@ public:
     void SetSQLConnection(TSQLConnection* connection);
     TSQLConnection* SQLConnection() const { return connection_; }
     int MaxBlobSize = 0;
-    TParams& Params() { return params_; }
-    TParam& ParamByName(std::string_view name) { return params_.ParamByName(name); }
+    TParams& Params();
+    TParam& ParamByName(std::string_view name) { return Params().ParamByName(name); }
 
     // Runs the select and fetches its first row; past the end at once when there is none.
     void Open() override;
@@ -29,8 +29,11 @@ public:
     bool Eof() const override { return eof_; }
     // Fetches the next row; past the last one every field reads NULL.
     void Next() override;
-    // Runs the statement once with every parameter bound; the count of rows affected.
-    std::int64_t ExecSQL();
+    // Runs the statement once with every parameter bound.
+    void ExecSQL();
+    // The count of rows that the last ExecSQL affected: a question to the server of its own,
+    // which ExecSQL does not ask, since nothing in the program uses the count.
+    std::int64_t RowsAffected();
 
     // The selection's columns, from the server's description, without running it.
     std::vector<dbxdrv::ColumnInfo> Describe();
@@ -43,14 +46,23 @@ public:
     void connectionDestroyed();
 
 protected:
-    // Closes, then rebuilds the parameter list from the whole text.
+    // Closes, then rebuilds the parameter list from the whole text: a name that stood in the list
+    // before keeps its value and type.
     void setStatementText(std::string text);
+    // The same for the text with more appended.
+    void appendStatementText(std::string_view more);
 
 private:
     TSQLConnection& connection() const;
+    // The text as the server takes it, with its marks; parsed once for as long as it stays.
+    const ParsedStatement& parsed();
 
     TSQLConnection* connection_ = nullptr;
     std::string text_;
+    // A text that grows by added lines keeps every mark it had, so the rebuild of the parameter
+    // list waits for its first use: a statement built line by line is parsed once, not per line.
+    bool paramsStale_ = false;
+    std::string parsedText_;
     ParsedStatement parsed_;
     TParams params_;
     // Held only while a select is open, so a closed dataset keeps nothing of a table in use.

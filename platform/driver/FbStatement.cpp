@@ -19,35 +19,42 @@ FbStatement::FbStatement(FbConnection& connection, StatementHandle handle)
     columns_ = describeColumns(client, output_.get(), fields_);
 }
 
-InputMessage FbStatement::bind(const std::vector<Value>& params) const {
+void* FbStatement::bind(const std::vector<Value>& params) {
     if (static_cast<int>(params.size()) != parameterCount_)
         throw DriverError{ErrInvalidParam, "Wrong number of parameters"};
-    return buildInput(connection_.client(), params, connection_.textCharset());
+    inputLayout_.fit(connection_.client(), params, connection_.textCharset());
+    inputLayout_.write(params, input_);
+    return input_.empty() ? nullptr : input_.data();
 }
 
-std::int64_t FbStatement::execute(const std::vector<Value>& params) {
-    return connection_.client().guard([&] {
-        InputMessage input = bind(params);
+void FbStatement::execute(const std::vector<Value>& params) {
+    connection_.client().guard([&] {
+        void* input = bind(params);
         TransactionUse transaction = connection_.useTransaction();
         Status status(connection_.client().master);
         // Rows a statement hands back without a cursor (RETURNING, a procedure's outputs) are dropped.
         std::vector<unsigned char> output(outputLength_);
         const bool hasOutput = !fields_.empty();
-        handle_->execute(&status, transaction.get(), input.metadata.get(), input.data(),
+        handle_->execute(&status, transaction.get(), inputLayout_.metadata(), input,
                          hasOutput ? output_.get() : nullptr, hasOutput ? output.data() : nullptr);
-        const auto affected = static_cast<std::int64_t>(handle_->getAffectedRecords(&status));
         transaction.finish();
-        return affected;
+    });
+}
+
+std::int64_t FbStatement::affectedRows() {
+    return connection_.client().guard([&] {
+        Status status(connection_.client().master);
+        return static_cast<std::int64_t>(handle_->getAffectedRecords(&status));
     });
 }
 
 std::unique_ptr<Cursor> FbStatement::open(const std::vector<Value>& params) {
     return connection_.client().guard([&] {
-        InputMessage input = bind(params);
+        void* input = bind(params);
         TransactionUse transaction = connection_.useTransaction();
         Status status(connection_.client().master);
-        ResultSet rows(&connection_.client(), handle_->openCursor(&status, transaction.get(), input.metadata.get(),
-                                                                 input.data(), output_.get(), 0));
+        ResultSet rows(&connection_.client(), handle_->openCursor(&status, transaction.get(), inputLayout_.metadata(),
+                                                                 input, output_.get(), 0));
         return std::make_unique<FbCursor>(connection_, fields_, outputLength_, std::move(transaction),
                                           std::move(rows));
     });

@@ -11,11 +11,13 @@ public:
 
     int parameterCount() const override { return parameterCount_; }
     const std::vector<dbxdrv::ColumnInfo>& columns() const override { return columns_; }
-    std::int64_t execute(const std::vector<dbxdrv::Value>& params) override;
+    void execute(const std::vector<dbxdrv::Value>& params) override;
+    std::int64_t affectedRows() override;
     std::unique_ptr<dbxdrv::Cursor> open(const std::vector<dbxdrv::Value>& params) override;
 
 private:
-    InputMessage bind(const std::vector<dbxdrv::Value>& params) const;
+    // The input message for params, in input_; null when there are none.
+    void* bind(const std::vector<dbxdrv::Value>& params);
 
     FbConnection& connection_;
     StatementHandle handle_;
@@ -24,6 +26,8 @@ private:
     std::vector<Field> fields_;
     std::vector<dbxdrv::ColumnInfo> columns_;
     int parameterCount_ = 0;
+    InputLayout inputLayout_;
+    std::vector<unsigned char> input_;
 };
 
 class FbCursor final : public dbxdrv::Cursor {

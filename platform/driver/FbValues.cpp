@@ -1,5 +1,7 @@
 #include "FbValues.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -104,53 +106,74 @@ std::vector<dbxdrv::ColumnInfo> describeColumns(const Client& client, Firebird::
     return columns;
 }
 
-InputMessage buildInput(const Client& client, const std::vector<Value>& values, unsigned textCharset) {
-    InputMessage message;
-    if (values.empty())
-        return message;
+namespace {
+
+ParamShape shapeOf(const Value& value, unsigned textCharset) {
+    return std::visit(
+        [&](const auto& v) -> ParamShape {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                if (v.size() > MaxTextBytes)
+                    throw dbxdrv::DriverError{dbxdrv::ErrInvalidParam, "Text parameter longer than 32765 bytes"};
+                const auto rounded = std::min<std::size_t>(std::bit_ceil(std::max<std::size_t>(v.size(), 32)), MaxTextBytes);
+                return {SQL_VARYING, static_cast<unsigned>(rounded), 0, textCharset};
+            } else if constexpr (std::is_same_v<T, std::monostate>) {
+                return {SQL_VARYING, 1, 0, textCharset};
+            } else if constexpr (std::is_same_v<T, double>) {
+                return {SQL_DOUBLE, sizeof(double), 0, 0};
+            } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                return {SQL_LONG, sizeof(std::int32_t), 0, 0};
+            } else if constexpr (std::is_same_v<T, std::int16_t>) {
+                return {SQL_SHORT, sizeof(std::int16_t), 0, 0};
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                return {SQL_INT64, sizeof(std::int64_t), 0, 0};
+            } else {
+                static_assert(std::is_same_v<T, dbxdrv::Decimal>);
+                return {SQL_INT64, sizeof(std::int64_t), -v.scale, 0};
+            }
+        },
+        value);
+}
+
+}  // namespace
+
+void InputLayout::fit(const Client& client, const std::vector<Value>& values, unsigned textCharset) {
+    std::vector<ParamShape> shapes;
+    shapes.reserve(values.size());
+    for (const Value& value : values) shapes.push_back(shapeOf(value, textCharset));
+    if (shapes == shapes_ && (metadata_ || shapes.empty())) return;
+
+    metadata_ = Metadata();
+    shapes_.clear();
+    offsets_.clear();
+    nullOffsets_.clear();
+    length_ = 0;
+    if (shapes.empty()) return;
     Status status(client.master);
-    const auto count = static_cast<unsigned>(values.size());
+    const auto count = static_cast<unsigned>(shapes.size());
     std::unique_ptr<Firebird::IMetadataBuilder, ReleaseBuilder> builder(client.master->getMetadataBuilder(&status, count));
     for (unsigned i = 0; i < count; ++i) {
         // The odd type code makes every parameter nullable.
-        auto describe = [&](unsigned type, unsigned length, int scale) {
-            builder->setType(&status, i, type | 1);
-            builder->setLength(&status, i, length);
-            builder->setScale(&status, i, scale);
-        };
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::string>) {
-                    if (v.size() > MaxTextBytes)
-                        throw dbxdrv::DriverError{dbxdrv::ErrInvalidParam, "Text parameter longer than 32765 bytes"};
-                    describe(SQL_VARYING, v.empty() ? 1 : static_cast<unsigned>(v.size()), 0);
-                    builder->setCharSet(&status, i, textCharset);
-                } else if constexpr (std::is_same_v<T, std::monostate>) {
-                    describe(SQL_VARYING, 1, 0);
-                    builder->setCharSet(&status, i, textCharset);
-                } else if constexpr (std::is_same_v<T, double>) {
-                    describe(SQL_DOUBLE, sizeof(double), 0);
-                } else if constexpr (std::is_same_v<T, std::int32_t>) {
-                    describe(SQL_LONG, sizeof(std::int32_t), 0);
-                } else if constexpr (std::is_same_v<T, std::int16_t>) {
-                    describe(SQL_SHORT, sizeof(std::int16_t), 0);
-                } else if constexpr (std::is_same_v<T, std::int64_t>) {
-                    describe(SQL_INT64, sizeof(std::int64_t), 0);
-                } else {
-                    static_assert(std::is_same_v<T, dbxdrv::Decimal>);
-                    describe(SQL_INT64, sizeof(std::int64_t), -v.scale);
-                }
-            },
-            values[i]);
+        builder->setType(&status, i, shapes[i].type | 1);
+        builder->setLength(&status, i, shapes[i].length);
+        builder->setScale(&status, i, shapes[i].scale);
+        if (shapes[i].type == SQL_VARYING) builder->setCharSet(&status, i, shapes[i].charset);
     }
-    message.metadata = Metadata(&client, builder->getMetadata(&status));
-    auto* metadata = message.metadata.get();
-    message.buffer.assign(metadata->getMessageLength(&status), 0);
+    Metadata metadata(&client, builder->getMetadata(&status));
     for (unsigned i = 0; i < count; ++i) {
-        unsigned char* at = message.buffer.data() + metadata->getOffset(&status, i);
-        unsigned char* nullFlag = message.buffer.data() + metadata->getNullOffset(&status, i);
-        writeAt<std::int16_t>(nullFlag, std::holds_alternative<std::monostate>(values[i]) ? -1 : 0);
+        offsets_.push_back(metadata->getOffset(&status, i));
+        nullOffsets_.push_back(metadata->getNullOffset(&status, i));
+    }
+    length_ = metadata->getMessageLength(&status);
+    metadata_ = std::move(metadata);
+    shapes_ = std::move(shapes);
+}
+
+void InputLayout::write(const std::vector<Value>& values, std::vector<unsigned char>& message) const {
+    message.assign(length_, 0);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        unsigned char* at = message.data() + offsets_[i];
+        writeAt<std::int16_t>(message.data() + nullOffsets_[i], std::holds_alternative<std::monostate>(values[i]) ? -1 : 0);
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -165,7 +188,6 @@ InputMessage buildInput(const Client& client, const std::vector<Value>& values, 
             },
             values[i]);
     }
-    return message;
 }
 
 bool isNull(const Field& field, const unsigned char* row) {

@@ -25,14 +25,32 @@ std::vector<Field> fieldsOf(const Client& client, Firebird::IMessageMetadata* me
 std::vector<dbxdrv::ColumnInfo> describeColumns(const Client& client, Firebird::IMessageMetadata* metadata,
                                                 const std::vector<Field>& fields);
 
-// An input message built from the values' own types; the server converts to the columns' types.
-struct InputMessage {
-    Metadata metadata;  // empty when there are no values
-    std::vector<unsigned char> buffer;
-    void* data() { return buffer.empty() ? nullptr : buffer.data(); }
+// How one parameter travels, from its value's own type; the server converts to the column's.
+// A text's length is rounded up, so that texts of similar lengths share one message layout.
+struct ParamShape {
+    unsigned type = 0;
+    unsigned length = 0;
+    int scale = 0;
+    unsigned charset = 0;
+    bool operator==(const ParamShape&) const = default;
 };
 
-InputMessage buildInput(const Client& client, const std::vector<dbxdrv::Value>& values, unsigned textCharset);
+// The layout of an input message, made by the client library for the shapes of a list of values
+// and kept for as long as the next list has the same shapes: a statement executed once per line
+// asks the library for its layout once, not per line.
+class InputLayout {
+public:
+    void fit(const Client& client, const std::vector<dbxdrv::Value>& values, unsigned textCharset);
+    Firebird::IMessageMetadata* metadata() const { return metadata_.get(); }  // null without values
+    // The message for the values, which must have the shapes fitted last.
+    void write(const std::vector<dbxdrv::Value>& values, std::vector<unsigned char>& message) const;
+
+private:
+    std::vector<ParamShape> shapes_;
+    Metadata metadata_;
+    std::vector<unsigned> offsets_, nullOffsets_;
+    unsigned length_ = 0;
+};
 
 bool isNull(const Field& field, const unsigned char* row);
 // Decodes every type but blobs, which need the attachment to read.

@@ -3,12 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
 
 namespace rtl {
 
-char decimalSeparator() {
+namespace {
+
+char separatorOfEnvironment() {
     // A private locale object, so the answer follows the environment and never the process's
     // setlocale() state (which Qt and other libraries change).
     locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
@@ -17,6 +20,30 @@ char decimalSeparator() {
     const char separator = radix != nullptr && radix[0] != '\0' && radix[1] == '\0' ? radix[0] : '.';
     freelocale(numeric);
     return separator;
+}
+
+}  // namespace
+
+char decimalSeparator() {
+    // Every copied line reads and writes numbers as text, so the locale is looked up again only
+    // when the variables that choose it have changed.
+    struct Known {
+        std::string all, numeric, lang;
+        char separator = 0;
+    };
+    thread_local Known known;
+    auto value = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string_view(v ? v : "");
+    };
+    const std::string_view all = value("LC_ALL"), numeric = value("LC_NUMERIC"), lang = value("LANG");
+    if (known.separator == 0 || all != known.all || numeric != known.numeric || lang != known.lang) {
+        known.all = all;
+        known.numeric = numeric;
+        known.lang = lang;
+        known.separator = separatorOfEnvironment();
+    }
+    return known.separator;
 }
 
 std::string floatToText(double value) {

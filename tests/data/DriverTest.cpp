@@ -94,7 +94,9 @@ protected:
     }
 
     static std::int64_t run(Connection& c, const std::string& sql, const std::vector<Value>& params = {}) {
-        return c.prepare(sql)->execute(params);
+        auto statement = c.prepare(sql);
+        statement->execute(params);
+        return statement->affectedRows();
     }
 
     // The first column of the first row.

@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 #include "data/SQLDataSet.h"
 #include "runtime/Exception.h"
+#include "runtime/IniFile.h"
 
 namespace {
 
@@ -153,6 +154,15 @@ TEST_F(QueryWalk, UnknownFieldsAndPositionsAreReported) {
     EXPECT_EQ(failure([&] { query_->Fields(past); }), "List index out of bounds (" + std::to_string(past) + ")");
 }
 
+TEST_F(QueryWalk, ANameTwiceInASelectFindsItsFirstColumnInAnyOrderOfReading) {
+    query_->SQL().Add("select 1 as A, 2 as b, 3 as B, 4 as a from rdb$database");
+    query_->Open();
+    for (const char* name : {"B", "a", "b", "A", "b", "b"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(query_->FieldByName(name).AsString(), rtl::equalsNoCase(name, "A") ? "1" : "2");
+    }
+}
+
 TEST_F(QueryWalk, Big5TextPassesByteForByteWithoutACharacterSet) {
     const std::string name = "\xA4\xFD\xA4\x70\xA9\xFA";  // 王小明 in Big5
     query_->SQL().Clear();
@@ -160,6 +170,7 @@ TEST_F(QueryWalk, Big5TextPassesByteForByteWithoutACharacterSet) {
     query_->ParamByName("REC_ADD").SetValue(std::string("\xBE\x50\xB3\x66\xB0\x74\xB0\x65"));
     query_->ParamByName("REC_MEM").SetValue(name);
     query_->ExecSQL();
+    EXPECT_EQ(query_->RowsAffected(), 1);  // asked afterwards, once the statement's work is committed
     select("C1");
     EXPECT_EQ(query_->Fields(1).AsString(), name);
     EXPECT_EQ(query_->Fields(2).AsString(), "\xBE\x50\xB3\x66\xB0\x74\xB0\x65");
