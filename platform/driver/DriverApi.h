@@ -132,4 +132,16 @@ extern "C" {
 using GetDriverFunc = Driver* (*)(const char* vendorLib, const char* errorResourceFile, bool* clientLoadFailed);
 }
 
+// The version of this interface. Beside each entry point a driver exports a marker holding the
+// version it was built for (DBXDRV_ENTRY_POINT_MARKER); the loader calls an entry point only when
+// its marker is there and matches. Any other function called as an entry point (the client
+// library's own, from a drivers file that mixes the two up) would crash the program.
+inline constexpr std::int32_t InterfaceVersion = 1;
+inline std::string entryPointMarker(const std::string& entryPoint) { return entryPoint + "_InterfaceVersion"; }
+
 }  // namespace dbxdrv
+
+// Defines the marker of an entry point; entryPointMarker() names the same symbol.
+#define DBXDRV_ENTRY_POINT_MARKER(entryPoint)                                                      \
+    extern "C" __attribute__((visibility("default"))) const std::int32_t entryPoint##_InterfaceVersion = \
+        ::dbxdrv::InterfaceVersion
