@@ -3,7 +3,8 @@
 // A driver is a shared library loaded at run time. It exports one C entry point (its name comes
 // from the drivers file) of type GetDriverFunc. The entry point loads the client library it is
 // given and hands back a driver object; everything after that goes through the classes below.
-// Texts are bytes: the driver never converts a character set itself, the server does.
+// Texts are bytes: the driver never converts the character set of data, the server does; only
+// the client library's own messages are turned into the program's text (Big5).
 #pragma once
 
 #include <cstdint>
