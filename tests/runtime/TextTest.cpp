@@ -121,6 +121,16 @@ TEST(Big5, CellsThatShareACharacterStayApart) {
     EXPECT_EQ(rtl::big5FromUtf8("\uFE00"), "?") << "a variation selector alone has no Big5 form";
 }
 
+TEST(Big5, TellsWellFormedUtf8) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true}, {"plain ASCII", true}, {sale, true}, {"\xF0\x9F\x98\x80", true}, {"\xF4\x8F\xBF\xBF", true},
+        {saleBig5, false}, {"\xC3", false}, {"\x80", false}, {"\xC0\xAF", false},  // cut off, stray, overlong
+        {"\xE0\x9F\xBF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false},
+        {"\xC3\xA9", true},  // é, and as Big5 a Chinese character: well-formed does not say UTF-8 was meant
+    };
+    for (const auto& [text, utf8] : cases) EXPECT_EQ(rtl::isUtf8(text), utf8) << text;
+}
+
 TEST(Format, FillsPlaceholders) {
     const Conversion cases[] = {
         {rtl::format("%s=%d", "Rate", 15), "Rate=15"},
