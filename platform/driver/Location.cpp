@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "DriverApi.h"
+#include "FbClient.h"
 
 namespace dbxfb {
 
@@ -29,7 +29,7 @@ void checkLocation(const std::string& location) {
     if (resolved || errno != ELOOP) return;
     // Worded as the client library words a file it cannot open.
     throw dbxdrv::DriverError{dbxdrv::NoDriverError,
-                              "I/O error during \"open\" operation for file \"" + location +
+                              "I/O error during \"open\" operation for file \"" + programText(location) +
                                   "\"\n-Error while trying to open file\n-Too many levels of symbolic links"};
 }
 

@@ -252,13 +252,19 @@ TEST_F(DriverTest, ALocalPathThroughASymlinkLoopFailsToOpenInsteadOfCrashing) {
     fs::create_symlink("loop-b.fdb", dir_ / "loop-a.fdb");
     fs::create_symlink("loop-a.fdb", dir_ / "loop-b.fdb");
     fs::create_symlink("loop-dir", dir_ / "loop-dir");
+    fs::create_symlink("\xE9\x8A\xB7\xE8\xB2\xA8.fdb", dir_ / "\xE9\x8A\xB7\xE8\xB2\xA8.fdb");  // 銷貨, in UTF-8
     const std::string looping = (dir_ / "loop-a.fdb").string();
-    for (const std::string& local : {looping, (dir_ / "loop-dir" / "sales.fdb").string()}) {
+    const std::pair<std::string, std::string> locals[] = {
+        {looping, looping},
+        {(dir_ / "loop-dir" / "sales.fdb").string(), (dir_ / "loop-dir" / "sales.fdb").string()},
+        {(dir_ / "\xE9\x8A\xB7\xE8\xB2\xA8.fdb").string(), (dir_ / "\xBE\x50\xB3\x66.fdb").string()},
+    };
+    for (const auto& [local, shown] : locals) {
         try {
             driver_->createConnection()->connect(local, "SYSDBA", "", {});
             FAIL() << "opened " << local;
         } catch (const DriverError& e) {
-            EXPECT_EQ(e.message, "I/O error during \"open\" operation for file \"" + local +
+            EXPECT_EQ(e.message, "I/O error during \"open\" operation for file \"" + shown +
                                      "\"\n-Error while trying to open file\n-Too many levels of symbolic links");
         }
     }
