@@ -66,9 +66,10 @@ void FbConnection::connect(const std::string& database, const std::string& user,
                                                                                  dpb->getBufferLength(&status),
                                                                                  dpb->getBuffer(&status)));
     } catch (const Firebird::FbException& e) {
-        if (serverDidNotAnswer(e, std::chrono::steady_clock::now() - began))
+        if (serverDidNotAnswer(e, std::chrono::steady_clock::now() - began)) {
             throw DriverError{NoDriverError, "The server of \"" + programText(database) + "\" did not answer within " +
                                                  std::to_string(kConnectTimeout.count()) + " seconds"};
+        }
         throw client_->error(e);
     }
     options_ = options;

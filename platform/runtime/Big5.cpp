@@ -226,23 +226,21 @@ std::string convertAroundTwins(std::string_view text, FindTwin find, Convert con
 std::string big5FromUtf8(std::string_view utf8) {
     thread_local Converter converter("CP950", "UTF-8");
     if (!converter.ok()) return std::string(utf8);
-    return convertAroundTwins(
-        utf8, findTwinForm, [](std::string_view part) { return converter.run(part, unconvertibleUtf8, substituteUtf8); },
-        [](const Twin& twin, std::string& out) {
-            (out += twin.lead) += twin.trail;
-            return twin.utf8.size();
-        });
+    const auto convert = [](std::string_view part) { return converter.run(part, unconvertibleUtf8, substituteUtf8); };
+    return convertAroundTwins(utf8, findTwinForm, convert, [](const Twin& twin, std::string& out) {
+        (out += twin.lead) += twin.trail;
+        return twin.utf8.size();
+    });
 }
 
 std::string utf8FromBig5(std::string_view big5) {
     thread_local Converter converter("UTF-8", "CP950");
     if (!converter.ok()) return std::string(big5);
-    return convertAroundTwins(
-        big5, findTwinCell, [](std::string_view part) { return converter.run(part, unconvertibleBig5, substituteBig5); },
-        [](const Twin& twin, std::string& out) {
-            out += twin.utf8;
-            return std::size_t{2};
-        });
+    const auto convert = [](std::string_view part) { return converter.run(part, unconvertibleBig5, substituteBig5); };
+    return convertAroundTwins(big5, findTwinCell, convert, [](const Twin& twin, std::string& out) {
+        out += twin.utf8;
+        return std::size_t{2};
+    });
 }
 
 bool isUtf8(std::string_view text) {
