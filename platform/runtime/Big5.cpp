@@ -164,16 +164,15 @@ std::size_t substituteBig5(std::string_view s, std::string& out) {
 
 // Code page 950 reads ten cells as the character of another cell (A2CC and A2CE as 十 and 卅 of
 // A451 and A4CA; F9E9-F9EB and F9F9-F9FD as the box-drawing characters of A2A5-A2A7, A2A4, A27E
-// and A2A1-A2A3), so they would come back as that other cell. Each is given a Unicode form of
-// its own: the Hangzhou numerals ten and thirty have code points of their own; the second set of
-// box-drawing characters is its character followed by variation selector 1, which shows nothing.
+// and A2A1-A2A3), so they would come back as that other cell. Each twin is that character
+// followed by variation selector 1: it shows the same, and it goes back to its own cell.
 struct Twin {
     char lead, trail;
     std::string_view utf8;
 };
 
 constexpr Twin twins[] = {
-    {'\xA2', '\xCC', "\u3038"},        {'\xA2', '\xCE', "\u303A"},        {'\xF9', '\xE9', "\u255E\uFE00"},
+    {'\xA2', '\xCC', "\u5341\uFE00"}, {'\xA2', '\xCE', "\u5345\uFE00"}, {'\xF9', '\xE9', "\u255E\uFE00"},
     {'\xF9', '\xEA', "\u256A\uFE00"}, {'\xF9', '\xEB', "\u2561\uFE00"}, {'\xF9', '\xF9', "\u2550\uFE00"},
     {'\xF9', '\xFA', "\u256D\uFE00"}, {'\xF9', '\xFB', "\u256E\uFE00"}, {'\xF9', '\xFC', "\u2570\uFE00"},
     {'\xF9', '\xFD', "\u256F\uFE00"},

@@ -106,9 +106,9 @@ TEST(Big5, EveryCharacterSurvivesTheTripThroughUnicode) {
 // Code page 950 reads these cells as the character of another cell; they keep forms of their own.
 TEST(Big5, CellsThatShareACharacterStayApart) {
     const Conversion cases[] = {
-        {"\xA4\x51", "\u5341"},         {"\xA2\xCC", "\u3038"},  // ten, and the Hangzhou numeral ten
-        {"\xA4\xCA", "\u5345"},         {"\xA2\xCE", "\u303A"},  // thirty, and the numeral thirty
-        {"\xA2\xA4", "\u2550"},         {"\xF9\xF9", "\u2550\uFE00"},
+        {"\xA4\x51", "\u5341"}, {"\xA2\xCC", "\u5341\uFE00"},  // ten, and the Hangzhou numeral ten
+        {"\xA4\xCA", "\u5345"}, {"\xA2\xCE", "\u5345\uFE00"},  // thirty, and the numeral thirty
+        {"\xA2\xA4", "\u2550"}, {"\xF9\xF9", "\u2550\uFE00"},
         {"\xA2\xA4\xF9\xF9x\xF9\xF9", "\u2550\u2550\uFE00x\u2550\uFE00"},
         {"\xA4\xA2\xCC", "\u4E10\uFFFD"},  // A4A2 is a character; the CC after it is no twin
     };
