@@ -12,7 +12,8 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(build-essential cmake g++ pkg-config qt6-base-dev libgtest-dev googletest
-  firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils fonts-wqy-microhei xvfb locales)
+  firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils fonts-wqy-microhei xvfb locales
+  clang-14 libclang-rt-14-dev) # clang and its libFuzzer, for the fuzz build only
 test_locale=de_DE.UTF-8 # tests need a locale whose decimal separator is ","
 
 as_root() {

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds the tests with the sanitizers and runs them against a private Firebird server.
-#   tools/test.sh [CTEST_ARG...]
+# Builds the tests with the sanitizers and runs them against a private Firebird server, then
+# runs each fuzz target for a few seconds (a build of its own, with clang).
+#   tools/test.sh [CTEST_ARG...]   the arguments go to both runs of ctest
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$source_dir/build-tests
+fuzz_dir=$source_dir/build-fuzz
 
 bash "$source_dir/tools/setup.sh" --build "$build_dir" Debug -DOSTREL_SANITIZE=ON
+bash "$source_dir/tools/setup.sh" --build "$fuzz_dir" Debug -DOSTREL_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 
 work_dir=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-test.XXXXXX")
 server_dir=$work_dir/server
@@ -43,4 +47,7 @@ export OSTREL_FB_ROOT=$server_dir
 export FIREBIRD_LOCK=$work_dir/embedded-lock
 mkdir -p "$FIREBIRD_LOCK"
 
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" "$@"
+status=0
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" "$@" || status=$?
+ctest --test-dir "$fuzz_dir" --output-on-failure -j"$(nproc)" "$@" || status=$?
+exit "$status"

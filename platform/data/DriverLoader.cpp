@@ -26,6 +26,14 @@ std::shared_ptr<dbxdrv::Driver> loadDriver(const std::string& libraryName, const
     if (!library) throw rtl::Exception(rtl::format("Unable to Load %s", libraryName));
     void* symbol = entryPoint.empty() ? nullptr : dlsym(library, entryPoint.c_str());
     if (!symbol) throw rtl::Exception(rtl::format("Unable to Find Procedure %s", entryPoint));
+    const auto* version =
+        static_cast<const std::int32_t*>(dlsym(library, dbxdrv::entryPointMarker(entryPoint).c_str()));
+    if (!version)
+        throw rtl::Exception(rtl::format("'%s' in %s is not a driver entry point", entryPoint, libraryName));
+    if (*version != dbxdrv::InterfaceVersion)
+        throw rtl::Exception(rtl::format(
+            "'%s' in %s is a driver entry point of interface version %d; this program needs version %d", entryPoint,
+            libraryName, *version, dbxdrv::InterfaceVersion));
     auto getDriver = reinterpret_cast<dbxdrv::GetDriverFunc>(symbol);
     bool clientLoadFailed = false;
     dbxdrv::Driver* driver = getDriver(vendorLib.c_str(), errorResourceFile.c_str(), &clientLoadFailed);

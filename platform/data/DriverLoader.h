@@ -9,8 +9,9 @@
 namespace dbx {
 
 // A library name without a "/" is looked for in the program's folder first, then by the
-// system's search. Fails with "Unable to Load %s" (the library or the client library) or
-// "Unable to Find Procedure %s". Libraries stay loaded for the rest of the run.
+// system's search. Fails with "Unable to Load %s" (the library or the client library),
+// "Unable to Find Procedure %s", or, before anything is called, when the function found is not a
+// driver entry point of this interface version. Libraries stay loaded for the rest of the run.
 std::shared_ptr<dbxdrv::Driver> loadDriver(const std::string& libraryName, const std::string& entryPoint,
                                            const std::string& vendorLib, const std::string& errorResourceFile);
 

@@ -3,7 +3,8 @@
 // A driver is a shared library loaded at run time. It exports one C entry point (its name comes
 // from the drivers file) of type GetDriverFunc. The entry point loads the client library it is
 // given and hands back a driver object; everything after that goes through the classes below.
-// Texts are bytes: the driver never converts a character set itself, the server does.
+// Texts are bytes: the driver never converts the character set of data, the server does; only
+// the client library's own messages are turned into the program's text (Big5).
 #pragma once
 
 #include <cstdint>
@@ -135,4 +136,16 @@ extern "C" {
 using GetDriverFunc = Driver* (*)(const char* vendorLib, const char* errorResourceFile, bool* clientLoadFailed);
 }
 
+// The version of this interface. Beside each entry point a driver exports a marker holding the
+// version it was built for (DBXDRV_ENTRY_POINT_MARKER); the loader calls an entry point only when
+// its marker is there and matches. Any other function called as an entry point (the client
+// library's own, from a drivers file that mixes the two up) would crash the program.
+inline constexpr std::int32_t InterfaceVersion = 1;
+inline std::string entryPointMarker(const std::string& entryPoint) { return entryPoint + "_InterfaceVersion"; }
+
 }  // namespace dbxdrv
+
+// Defines the marker of an entry point; entryPointMarker() names the same symbol.
+#define DBXDRV_ENTRY_POINT_MARKER(entryPoint)                                                      \
+    extern "C" __attribute__((visibility("default"))) const std::int32_t entryPoint##_InterfaceVersion = \
+        ::dbxdrv::InterfaceVersion

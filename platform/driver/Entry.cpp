@@ -22,6 +22,8 @@ private:
 }  // namespace
 }  // namespace dbxfb
 
+DBXDRV_ENTRY_POINT_MARKER(getSQLDriverINTERBASE);
+
 // No message file is read: every message is the server's or the client library's own text.
 extern "C" dbxdrv::Driver* getSQLDriverINTERBASE(const char* vendorLib, const char* /*errorResourceFile*/,
                                                  bool* clientLoadFailed) {

@@ -2,7 +2,11 @@
 
 #include <sstream>
 
+#include "runtime/Big5.h"
+
 namespace dbxfb {
+
+std::string programText(const std::string& line) { return rtl::isUtf8(line) ? rtl::big5FromUtf8(line) : line; }
 
 Client::~Client() {
     if (provider)
@@ -20,7 +24,7 @@ dbxdrv::DriverError Client::error(const Firebird::FbException& e) const {
             continue;
         if (!message.empty())
             message += '\n';
-        message += line;
+        message += programText(line);
     }
     return {dbxdrv::NoDriverError, message};
 }

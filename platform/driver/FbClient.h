@@ -13,6 +13,14 @@ namespace dbxfb {
 
 using Firebird::ThrowStatusWrapper;
 
+// One line of a message from the client library, or of one that quotes what the user wrote (a
+// database location), in the program's text. The library writes UTF-8 (a file name as the system
+// spells it, a system message in the user's language), but a line that quotes the program's own
+// data (a key value in a constraint message) carries those bytes as they were sent: Big5 over a
+// connection without a character set. Big5 text is almost never well-formed UTF-8, so a line
+// that is converts, and any other stays as it is.
+std::string programText(const std::string& line);
+
 // A status for one run of calls; it throws Firebird::FbException on failure.
 class Status {
 public:

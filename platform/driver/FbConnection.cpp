@@ -1,9 +1,10 @@
 #include "FbConnection.h"
 
-#include <csignal>
-#include <iterator>
+#include <chrono>
 
 #include "FbStatement.h"
+#include "Location.h"
+#include "ProgramSignals.h"
 
 namespace dbxfb {
 
@@ -17,24 +18,17 @@ struct DisposeBuilder {
 
 bool isSet(const std::optional<std::string>& option) { return option && !option->empty(); }
 
-// The embedded engine takes over SIGINT and SIGTERM on its first attachment, to shut itself down
-// on them, and then lets the process run on: a program on a local database could no longer be
-// ended by a signal. The program's own dispositions are put back once the attachment is made.
-class ProgramSignals {
-public:
-    ProgramSignals() {
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
-    }
-    ~ProgramSignals() {
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
-    }
-    ProgramSignals(const ProgramSignals&) = delete;
-    ProgramSignals& operator=(const ProgramSignals&) = delete;
+// How long an attachment waits for a server that accepted the connection but does not answer;
+// the client library's own default is three minutes.
+constexpr auto kConnectTimeout = std::chrono::seconds(30);
 
-private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM};
-    struct sigaction saved_[std::size(kSignals)] = {};
-};
+// The client library reports a silent server as "connection rejected by remote interface", the
+// same as one that turned the connection down: only the time taken tells them apart.
+bool serverDidNotAnswer(const Firebird::FbException& e, std::chrono::steady_clock::duration waited) {
+    const ISC_STATUS* errors = e.getStatus()->getErrors();
+    return errors[0] == isc_arg_gds && errors[1] == isc_connect_reject &&
+           waited >= kConnectTimeout - std::chrono::seconds(1);
+}
 
 }  // namespace
 
@@ -51,8 +45,10 @@ void FbConnection::connect(const std::string& database, const std::string& user,
     started_.reset();
     retained_.reset();
     attachment_.reset();
+    checkLocation(database);
     ProgramSignals keep;
-    client_->guard([&] {
+    const auto began = std::chrono::steady_clock::now();
+    try {
         Status status(client_->master);
         std::unique_ptr<Firebird::IXpbBuilder, DisposeBuilder> dpb(
             client_->util->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0));
@@ -65,10 +61,17 @@ void FbConnection::connect(const std::string& database, const std::string& user,
             dpb->insertString(&status, isc_dpb_lc_ctype, options.serverCharSet->c_str());
         if (options.sqlDialect)
             dpb->insertInt(&status, isc_dpb_sql_dialect, *options.sqlDialect);
+        dpb->insertInt(&status, isc_dpb_connect_timeout, static_cast<int>(kConnectTimeout.count()));
         attachment_ = Attachment(client_.get(), client_->provider->attachDatabase(&status, database.c_str(),
                                                                                  dpb->getBufferLength(&status),
                                                                                  dpb->getBuffer(&status)));
-    });
+    } catch (const Firebird::FbException& e) {
+        if (serverDidNotAnswer(e, std::chrono::steady_clock::now() - began)) {
+            throw DriverError{NoDriverError, "The server of \"" + programText(database) + "\" did not answer within " +
+                                                 std::to_string(kConnectTimeout.count()) + " seconds"};
+        }
+        throw client_->error(e);
+    }
     options_ = options;
 }
 

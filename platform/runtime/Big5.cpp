@@ -162,18 +162,102 @@ std::size_t substituteBig5(std::string_view s, std::string& out) {
     return 2;
 }
 
+// Code page 950 reads ten cells as the character of another cell (A2CC and A2CE as 十 and 卅 of
+// A451 and A4CA; F9E9-F9EB and F9F9-F9FD as the box-drawing characters of A2A5-A2A7, A2A4, A27E
+// and A2A1-A2A3), so they would come back as that other cell. Each twin is that character
+// followed by variation selector 1: it shows the same, and it goes back to its own cell.
+struct Twin {
+    char lead, trail;
+    std::string_view utf8;
+};
+
+constexpr Twin twins[] = {
+    {'\xA2', '\xCC', "\u5341\uFE00"}, {'\xA2', '\xCE', "\u5345\uFE00"}, {'\xF9', '\xE9', "\u255E\uFE00"},
+    {'\xF9', '\xEA', "\u256A\uFE00"}, {'\xF9', '\xEB', "\u2561\uFE00"}, {'\xF9', '\xF9', "\u2550\uFE00"},
+    {'\xF9', '\xFA', "\u256D\uFE00"}, {'\xF9', '\xFB', "\u256E\uFE00"}, {'\xF9', '\xFC', "\u2570\uFE00"},
+    {'\xF9', '\xFD', "\u256F\uFE00"},
+};
+
+// Where the first twin stands in text (npos when none does), and which it is.
+using FindTwin = std::size_t (*)(std::string_view text, const Twin*& twin);
+
+std::size_t findTwinCell(std::string_view big5, const Twin*& twin) {
+    for (std::size_t i = 0; i + 1 < big5.size(); i += big5CharLength(big5.substr(i))) {
+        for (const Twin& t : twins) {
+            if (big5[i] == t.lead && big5[i + 1] == t.trail) {
+                twin = &t;
+                return i;
+            }
+        }
+    }
+    return std::string_view::npos;
+}
+
+// UTF-8 resynchronises at every lead byte, so a plain search cannot match inside a character.
+std::size_t findTwinForm(std::string_view utf8, const Twin*& twin) {
+    std::size_t first = std::string_view::npos;
+    for (const Twin& t : twins) {
+        const std::size_t at = utf8.find(t.utf8);
+        if (at < first) {
+            first = at;
+            twin = &t;
+        }
+    }
+    return first;
+}
+
+// Converts the text between the twins; each twin goes over as its other form: emit appends that
+// and returns the twin's own length in text.
+template <typename Convert, typename Emit>
+std::string convertAroundTwins(std::string_view text, FindTwin find, Convert convert, Emit emit) {
+    std::string out;
+    for (;;) {
+        const Twin* twin = nullptr;
+        const std::size_t at = find(text, twin);
+        out += convert(text.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        text.remove_prefix(at + emit(*twin, out));
+    }
+}
+
 }  // namespace
 
 std::string big5FromUtf8(std::string_view utf8) {
     thread_local Converter converter("CP950", "UTF-8");
     if (!converter.ok()) return std::string(utf8);
-    return converter.run(utf8, unconvertibleUtf8, substituteUtf8);
+    const auto convert = [](std::string_view part) { return converter.run(part, unconvertibleUtf8, substituteUtf8); };
+    return convertAroundTwins(utf8, findTwinForm, convert, [](const Twin& twin, std::string& out) {
+        (out += twin.lead) += twin.trail;
+        return twin.utf8.size();
+    });
 }
 
 std::string utf8FromBig5(std::string_view big5) {
     thread_local Converter converter("UTF-8", "CP950");
     if (!converter.ok()) return std::string(big5);
-    return converter.run(big5, unconvertibleBig5, substituteBig5);
+    const auto convert = [](std::string_view part) { return converter.run(part, unconvertibleBig5, substituteBig5); };
+    return convertAroundTwins(big5, findTwinCell, convert, [](const Twin& twin, std::string& out) {
+        out += twin.utf8;
+        return std::size_t{2};
+    });
+}
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : inRange(lead, 0xC2, 0xDF) ? 2 : inRange(lead, 0xE0, 0xEF) ? 3
+                                 : inRange(lead, 0xF0, 0xF4) ? 4 : 0;
+        if (length == 0 || length > text.size() - i) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if (!isContinuation(text[i + k])) return false;
+        // The second byte's range is narrower after these leads: no overlong forms, no surrogates.
+        const auto second = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0x80;
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+            (lead == 0xF4 && second > 0x8F))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace rtl

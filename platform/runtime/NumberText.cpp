@@ -1,5 +1,6 @@
 #include "runtime/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -60,6 +61,18 @@ std::string floatToText(double value) {
     std::string digits;
     for (char c : text.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0)))
         if (c != '.') digits += c;
+    double readBack = 0;
+    if (std::from_chars(buffer, end, readBack).ec == std::errc::result_out_of_range) {
+        // The largest doubles round up past the largest double, and that text would read as no
+        // number: one unit less in the last digit is the value rounded towards zero instead.
+        for (std::size_t i = digits.size(); i-- > 0;) {
+            if (digits[i] != '0') {
+                --digits[i];
+                break;
+            }
+            digits[i] = '9';
+        }
+    }
     digits.erase(digits.find_last_not_of('0') + 1);
     int exponent = 0;
     const std::string_view expText = text.substr(ePos + 1);
@@ -104,6 +117,27 @@ std::string_view takeDigits(std::string_view& text) {
     return digits;
 }
 
+// Which way a number that a double cannot hold lies: true when it is too small (below the
+// smallest subnormal), false when too large. Decided by the position of its first significant
+// digit, since the exponent alone can mislead ("0.000...1E300", "1000...0E-300").
+bool beyondDoubleIsTiny(std::string_view intDigits, std::string_view fracDigits, bool expNegative,
+                        std::string_view expDigits) {
+    std::int64_t magnitude = 0;  // decimal exponent of the first significant digit
+    const std::size_t firstInt = intDigits.find_first_not_of('0');
+    const std::size_t firstFrac = fracDigits.find_first_not_of('0');
+    if (firstInt != std::string_view::npos)
+        magnitude = static_cast<std::int64_t>(intDigits.size() - firstInt) - 1;
+    else if (firstFrac != std::string_view::npos)
+        magnitude = -static_cast<std::int64_t>(firstFrac) - 1;
+    else
+        return true;  // zero
+    // Held at a bound far beyond the length of any text, so that it cannot overflow.
+    constexpr std::int64_t saturated = 1'000'000'000'000'000;
+    std::int64_t exponent = 0;
+    for (char c : expDigits) exponent = std::min(saturated, exponent * 10 + (c - '0'));
+    return magnitude + (expNegative ? -exponent : exponent) < 0;
+}
+
 }  // namespace
 
 std::optional<double> textToNumber(std::string_view text) {
@@ -127,20 +161,26 @@ std::optional<double> textToNumber(std::string_view text) {
     plain += intDigits.empty() ? "0" : intDigits;
     if (!fracDigits.empty()) (plain += '.') += fracDigits;
 
+    std::string_view sign, expDigits;
     if (!text.empty() && (text[0] == 'E' || text[0] == 'e')) {
         text.remove_prefix(1);
-        std::string_view sign;
         if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
             sign = text.substr(0, 1);
             text.remove_prefix(1);
         }
-        const std::string_view expDigits = takeDigits(text);
+        expDigits = takeDigits(text);
         if (!expDigits.empty()) ((plain += 'e') += sign) += expDigits;
     }
     if (!text.empty()) return std::nullopt;
 
     double value = 0;
     const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (ec == std::errc::result_out_of_range && ptr == plain.data() + plain.size()) {
+        // Read in extended precision such a number is still a number, and as a double it is 0;
+        // one too large for a double stays no number.
+        if (beyondDoubleIsTiny(intDigits, fracDigits, sign == "-", expDigits)) return plain[0] == '-' ? -0.0 : 0.0;
+        return std::nullopt;
+    }
     if (ec != std::errc() || ptr != plain.data() + plain.size()) return std::nullopt;
     return value;
 }

@@ -18,7 +18,7 @@ std::string floatToText(double value);
 // The number reading: leading and trailing spaces (only spaces) skipped, optional sign, ASCII
 // digits with at most one regional separator (a lone separator reads 0), optional exponent
 // ("E"/"e", optional sign, digits; no digits counts 0). Anything else: no number.
-// A number beyond the range of a double is no number either.
+// A number too small for a double reads as 0 (with its sign); one too large is no number.
 std::optional<double> textToNumber(std::string_view text);
 
 // A whole number as the settings read them: optional blanks around, optional sign, decimal

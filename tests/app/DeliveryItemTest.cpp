@@ -54,12 +54,13 @@ TEST(SharePercent, ReadsANumberWithSpacesAroundAndNothingElse) {
     ScopedEnv dot("LC_ALL", "C");
     const std::pair<const char*, double> readable[] = {
         {"50", 50}, {" 33.5 ", 33.5}, {"-10", -10}, {"+1.5E1", 15}, {"0", 0}, {".5", 0.5}, {"1000", 1000},
+        {"1e-999", 0},
     };
     for (const auto& [text, value] : readable) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ReadSharePercent(text), value);
     }
-    for (const char* text : {"", " ", "\t50", "50\t", "1,000", "50%", "fifty", "1.2.3", "50,3"}) {
+    for (const char* text : {"", " ", "\t50", "50\t", "1,000", "50%", "fifty", "1.2.3", "50,3", "1e999"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(readFailure(text), std::string("'") + text + "' is not a valid floating point value");
     }

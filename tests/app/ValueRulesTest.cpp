@@ -33,6 +33,7 @@ TEST_F(ValueRules, NumberReadsTheTextOrTakesItsDefault) {
     const std::pair<const char*, double> dot[] = {
         {"12.5", 12.5}, {"1,5", 100}, {"abc", 100}, {"", 100}, {".", 0},
         {"2.5E1", 25},  {" 7 ", 7},   {"\t7", 100}, {"7\t", 100}, {"1.2.3", 100},
+        {"1e-999", 0},  {"1e999", 100},  // too small for a double is 0; too large is no number
     };
     for (const auto& [source, expected] : dot) {
         SCOPED_TRACE(source);

@@ -74,6 +74,18 @@ TEST_F(ConnectionFailure, EachStepReportsItsOwnMessage) {
         {"entry point missing", good_,
          "[Interbase]\nLibraryName=" + dbxfb + "\nGetDriverFunc=getNothing\nVendorLib=libfbclient.so.2\n",
          "Unable to Find Procedure getNothing"},
+        {"driver and client library mixed up", good_,
+         "[Interbase]\nLibraryName=libfbclient.so.2\nGetDriverFunc=fb_get_master_interface\nVendorLib=" + dbxfb + "\n",
+         "'fb_get_master_interface' in libfbclient.so.2 is not a driver entry point"},
+        {"a driver's other export named as its entry point", good_,
+         "[Interbase]\nLibraryName=" + dbxfb +
+             "\nGetDriverFunc=getSQLDriverINTERBASE_InterfaceVersion\nVendorLib=libfbclient.so.2\n",
+         "'getSQLDriverINTERBASE_InterfaceVersion' in " + dbxfb + " is not a driver entry point"},
+        {"driver of another interface version", good_,
+         std::string("[Interbase]\nLibraryName=") + DBXFAKE_PATH +
+             "\nGetDriverFunc=getSQLDriverLATER\nVendorLib=libfbclient.so.2\n",
+         std::string("'getSQLDriverLATER' in ") + DBXFAKE_PATH +
+             " is a driver entry point of interface version 2; this program needs version 1"},
         {"client library missing", good_,
          "[Interbase]\nLibraryName=" + dbxfb + "\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libnoclient.so.9\n",
          "Unable to Load libnoclient.so.9"},

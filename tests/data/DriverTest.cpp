@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace dbxdrv {
 void PrintTo(const Decimal& d, std::ostream* os) { *os << d.digits << "e-" << d.scale; }
@@ -40,6 +46,35 @@ std::string sqlQuoted(const std::string& text) {
 
 const std::string Big5Bytes = "\xBE\x50\xB3\x66\xB0\x74\xB0\x65";
 
+// A server that takes connections and never answers: a listening socket that nobody reads. With
+// hangUp, it takes one connection and closes it at once instead.
+class SilentServer {
+public:
+    explicit SilentServer(bool hangUp = false) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(socket_, 16) != 0 ||
+            getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no listening socket");
+        port_ = ntohs(address.sin_port);
+        if (hangUp)
+            hangUp_ = std::thread([this] { ::close(::accept(socket_, nullptr, nullptr)); });
+    }
+    ~SilentServer() {
+        if (hangUp_.joinable())
+            hangUp_.join();
+        ::close(socket_);
+    }
+    std::string location() const { return "127.0.0.1/" + std::to_string(port_) + ":/srv/sales.fdb"; }
+
+private:
+    int socket_;
+    int port_ = 0;
+    std::thread hangUp_;
+};
+
 class DriverTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -47,6 +82,10 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         fs::create_directory(dir_ / "lock");
+        // The program runs in the user's locale, as its application object sets it, and the client
+        // library settles the character set of file names at its first attachment (in "C" it
+        // refuses a path with any other character).
+        ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
         // The engine's lock files go here; the default folder is not writable for everyone.
         setenv("FIREBIRD_LOCK", (dir_ / "lock").c_str(), 1);
         database_ = (dir_ / "test.fdb").string();
@@ -153,6 +192,114 @@ TEST_F(DriverTest, ATermSignalStillEndsAProgramOnTheEmbeddedEngine) {
             std::exit(0);
         },
         testing::KilledBySignal(SIGTERM), "");
+}
+
+// Before, the client library took both signals over inside the first attach and swallowed them:
+// against a silent server the program could not be ended for minutes.
+TEST_F(DriverTest, ASignalEndsTheProgramWhileItWaitsForASilentServer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int sig : {SIGTERM, SIGINT}) {
+        for (bool onWorker : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (onWorker ? ", attach on a worker thread" : ""));
+            EXPECT_EXIT(
+                {
+                    SilentServer server;
+                    std::thread([sig] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        kill(getpid(), sig);
+                    }).detach();
+                    const auto attach = [&] {
+                        try {
+                            driver_->createConnection()->connect(server.location(), "SYSDBA", "", {});
+                        } catch (const DriverError&) {
+                        }
+                    };
+                    onWorker ? std::thread(attach).join() : attach();
+                    std::_Exit(0);
+                },
+                testing::KilledBySignal(sig), "");
+        }
+    }
+}
+
+TEST_F(DriverTest, ASilentServerIsGivenUpAfterThirtySeconds) {
+    SilentServer server;
+    auto connection = driver_->createConnection();
+    const auto began = std::chrono::steady_clock::now();
+    try {
+        connection->connect(server.location(), "SYSDBA", "", {});
+        FAIL() << "connected to a server that never answers";
+    } catch (const DriverError& e) {
+        const auto waited = std::chrono::steady_clock::now() - began;
+        EXPECT_GE(waited, std::chrono::seconds(29));
+        EXPECT_LT(waited, std::chrono::seconds(45));
+        EXPECT_EQ(e.message, "The server of \"" + server.location() + "\" did not answer within 30 seconds");
+    }
+}
+
+TEST_F(DriverTest, AServerThatHangsUpAtOnceIsNotTakenForASilentOne) {
+    SilentServer server(true);
+    auto connection = driver_->createConnection();
+    try {
+        connection->connect(server.location(), "SYSDBA", "", {});
+        FAIL() << "connected to a server that hung up";
+    } catch (const DriverError& e) {
+        EXPECT_EQ(e.message, "connection rejected by remote interface");
+    }
+}
+
+// The client library crashed on such a path (and over TCP, the server did). A path on a server is
+// the server's business and goes there as it is.
+TEST_F(DriverTest, ALocalPathThroughASymlinkLoopFailsToOpenInsteadOfCrashing) {
+    fs::create_symlink("loop-b.fdb", dir_ / "loop-a.fdb");
+    fs::create_symlink("loop-a.fdb", dir_ / "loop-b.fdb");
+    fs::create_symlink("loop-dir", dir_ / "loop-dir");
+    fs::create_symlink("\xE9\x8A\xB7\xE8\xB2\xA8.fdb", dir_ / "\xE9\x8A\xB7\xE8\xB2\xA8.fdb");  // 銷貨, in UTF-8
+    const std::string looping = (dir_ / "loop-a.fdb").string();
+    const std::pair<std::string, std::string> locals[] = {
+        {looping, looping},
+        {(dir_ / "loop-dir" / "sales.fdb").string(), (dir_ / "loop-dir" / "sales.fdb").string()},
+        {(dir_ / "\xE9\x8A\xB7\xE8\xB2\xA8.fdb").string(), (dir_ / "\xBE\x50\xB3\x66.fdb").string()},
+    };
+    for (const auto& [local, shown] : locals) {
+        try {
+            driver_->createConnection()->connect(local, "SYSDBA", "", {});
+            FAIL() << "opened " << local;
+        } catch (const DriverError& e) {
+            EXPECT_EQ(e.message, "I/O error during \"open\" operation for file \"" + shown +
+                                     "\"\n-Error while trying to open file\n-Too many levels of symbolic links");
+        }
+    }
+    for (const std::string& remote : {"127.0.0.1/1:" + looping, "inet://127.0.0.1:1/" + looping}) {
+        try {
+            driver_->createConnection()->connect(remote, "SYSDBA", "", {});
+            FAIL() << "opened " << remote;
+        } catch (const DriverError& e) {
+            EXPECT_NE(e.message.find("Unable to complete network request"), std::string::npos) << e.message;
+        }
+    }
+}
+
+// A path the user wrote in UTF-8 comes back in the program's Big5, a character that Big5 lacks as
+// "?"; a key value from the program's own Big5 data stays the bytes it is.
+TEST_F(DriverTest, MessagesReadInTheProgramsTextAndQuotedDataStaysAsItIs) {
+    try {
+        driver_->createConnection()->connect("/nowhere/\xE9\x8A\xB7\xE5\x94\xAE\xE8\xB3\x87\xE6\x96\x99-\xC3\xA9.fdb",
+                                             "SYSDBA", "", {});
+        FAIL() << "opened a missing database";
+    } catch (const DriverError& e) {
+        EXPECT_EQ(e.message.substr(0, e.message.find('\n')),
+                  "I/O error during \"open\" operation for file \"/nowhere/\xBE\x50\xB0\xE2\xB8\xEA\xAE\xC6-?.fdb\"");
+    }
+    auto c = connect();
+    run(*c, "insert into bills (bill_no) values (?)", {Big5Bytes});
+    try {
+        run(*c, "insert into bills (bill_no) values (?)", {Big5Bytes});
+        FAIL() << "a key taken twice";
+    } catch (const DriverError& e) {
+        EXPECT_NE(e.message.find("\n-Problematic key value is (\"BILL_NO\" = '" + Big5Bytes + "')"), std::string::npos)
+            << e.message;
+    }
 }
 
 TEST_F(DriverTest, Big5BytesPassUnchangedWithoutCharset) {

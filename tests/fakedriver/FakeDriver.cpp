@@ -1,5 +1,7 @@
 #include "FakeDriver.h"
 
+#include <cstdlib>
+
 namespace {
 
 fakedriver::Record record;
@@ -57,6 +59,8 @@ public:
 
 }  // namespace
 
+DBXDRV_ENTRY_POINT_MARKER(getSQLDriverINTERBASE);
+
 extern "C" __attribute__((visibility("default"))) dbxdrv::Driver* getSQLDriverINTERBASE(
     const char* vendorLib, const char* errorResourceFile, bool* clientLoadFailed) {
     record.vendorLib = vendorLib;
@@ -64,6 +68,14 @@ extern "C" __attribute__((visibility("default"))) dbxdrv::Driver* getSQLDriverIN
     ++record.driversLoaded;
     *clientLoadFailed = false;
     return new FakeDriver;
+}
+
+// An entry point of a later interface version, as a driver library left from another build
+// carries it: the loader must refuse it without calling it.
+extern "C" __attribute__((visibility("default"))) const std::int32_t getSQLDriverLATER_InterfaceVersion =
+    dbxdrv::InterfaceVersion + 1;
+extern "C" __attribute__((visibility("default"))) dbxdrv::Driver* getSQLDriverLATER(const char*, const char*, bool*) {
+    std::abort();
 }
 
 extern "C" __attribute__((visibility("default"))) fakedriver::Record* fakeDriverRecord() { return &record; }

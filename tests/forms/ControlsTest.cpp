@@ -84,6 +84,15 @@ TEST_F(ControlsTest, anEditShowsAndReadsBig5AsUnicode) {
     EXPECT_EQ(edit->Text(), big5("廠商"));
 }
 
+// A name with a user-defined character (FA40) or a cell that code page 950 reads as another
+// cell's character (A2CC, F9F9) is shown and read back byte for byte.
+TEST_F(ControlsTest, anEditGivesBackRareBig5CharactersAsTheyWere) {
+    auto* edit = form_.make<TbsSkinEdit>("Receiver");
+    const std::string rare = "\xFA\x40\xA2\xCC\xA4\x51\xF9\xF9\xA2\xA4" + big5("路");
+    edit->SetText(rare);
+    EXPECT_EQ(edit->Text(), rare);
+}
+
 TEST_F(ControlsTest, controlsKeepTheirOwnVisibilityAndAreFreedBeforeTheirParents) {
     auto* form = new TForm(nullptr, "Other");
     auto* outer = form->make<TbsSkinPanel>("Outer");

@@ -123,6 +123,39 @@ TEST_F(DotSeparator, TextToNumber) {
     EXPECT_TRUE(std::signbit(*textToNumber("-0")));
 }
 
+// A share or a column text such as "1e-999" is a number, only too small for a double: it must
+// read as 0, not fall back to the column's default. Too large stays no number.
+TEST_F(DotSeparator, NumbersBeyondADoubleUnderflowToZeroAndOverflowToNoNumber) {
+    const std::string zeros(400, '0');
+    const std::pair<std::string, std::optional<double>> cases[] = {
+        {"1e-999", 0.0}, {"-1e-999", -0.0}, {"2e-324", 0.0}, {"1E-5000", 0.0}, {" 7e-99999999999999999999 ", 0.0},
+        {"3e-324", 4.9406564584124654e-324}, {"1e-310", 1e-310},
+        {"0." + zeros + "1", 0.0}, {"0." + zeros + "1E300", 1e-101},
+        {"1" + zeros + "E-800", 0.0}, {"1" + zeros + "E-300", 1e100},
+        {"1e999", std::nullopt}, {"-1e999", std::nullopt}, {"1.8e308", std::nullopt},
+        {"1e99999999999999999999", std::nullopt}, {"1" + zeros, std::nullopt},
+        {"0." + zeros + "1E800", std::nullopt}, {"0e999999", 0.0},
+    };
+    for (const auto& [text, value] : cases) expectReads({text.c_str(), value});
+    EXPECT_TRUE(std::signbit(*textToNumber("-1e-999")));
+    EXPECT_FALSE(std::signbit(*textToNumber("1e-999")));
+}
+
+// Rounded to 15 digits the largest doubles would lie past the largest double; their text is
+// rounded towards zero instead, so that it still reads back.
+TEST_F(DotSeparator, TheLargestDoublesWriteATextThatReadsBack) {
+    const double largest = std::numeric_limits<double>::max();
+    const TextCase cases[] = {
+        {largest, "1.79769313486231E308"}, {-largest, "-1.79769313486231E308"},
+        {1.797693134862315e308, "1.79769313486231E308"}, {1.79769313486231e308, "1.79769313486231E308"},
+        {1.7976931348623e308, "1.7976931348623E308"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(floatToText(c.value), c.text) << c.value;
+        EXPECT_EQ(textToNumber(c.text), std::stod(c.text)) << c.text;
+    }
+}
+
 TEST_F(CommaSeparator, TextToNumber) {
     const ReadCase cases[] = {
         {"1,5", 1.5}, {",5", 0.5}, {"-1,5E2", -150}, {",", 0}, {"12.5", std::nullopt}, {"1,5,0", std::nullopt},

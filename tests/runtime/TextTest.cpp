@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Conversion {
@@ -71,6 +73,62 @@ TEST(Big5, UserDefinedCharactersRoundTrip) {
         EXPECT_EQ(utf8, c.to) << c.from;
         EXPECT_EQ(rtl::big5FromUtf8(utf8), c.from) << c.from;
     }
+}
+
+// Every two-byte cell of Big5 that is a character, the user-defined areas included, comes back
+// from Unicode as the same two bytes: a name shown in a control and read back is unchanged.
+// The only cells that are no character are the reserved A3C0-A3FE, but for the euro sign A3E1.
+TEST(Big5, EveryCharacterSurvivesTheTripThroughUnicode) {
+    const auto hex = [](const std::string& bytes) {
+        std::string out;
+        for (unsigned char c : bytes) out += "0123456789ABCDEF"[c >> 4], out += "0123456789ABCDEF"[c & 0xF];
+        return out;
+    };
+    std::vector<std::string> notCharacters;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail > 0x7E && trail < 0xA1) continue;
+            const std::string cell{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string utf8 = rtl::utf8FromBig5(cell);
+            if (utf8 == replacement) {
+                notCharacters.push_back(hex(cell));
+                continue;
+            }
+            EXPECT_EQ(hex(rtl::big5FromUtf8(utf8)), hex(cell)) << "by U+" << hex(utf8) << " (UTF-8)";
+        }
+    }
+    std::vector<std::string> reserved;
+    for (int trail = 0xC0; trail <= 0xFE; ++trail)
+        if (trail != 0xE1) reserved.push_back(hex(std::string{'\xA3', static_cast<char>(trail)}));
+    EXPECT_EQ(notCharacters, reserved);
+}
+
+// Code page 950 reads these cells as the character of another cell; they keep forms of their own.
+TEST(Big5, CellsThatShareACharacterStayApart) {
+    const Conversion cases[] = {
+        {"\xA4\x51", "\u5341"}, {"\xA2\xCC", "\u5341\uFE00"},  // ten, and the Hangzhou numeral ten
+        {"\xA4\xCA", "\u5345"}, {"\xA2\xCE", "\u5345\uFE00"},  // thirty, and the numeral thirty
+        {"\xA2\xA4", "\u2550"}, {"\xF9\xF9", "\u2550\uFE00"},
+        {"\xA2\xA4\xF9\xF9x\xF9\xF9", "\u2550\u2550\uFE00x\u2550\uFE00"},
+        {"\xA4\xA2\xCC", "\u4E10\uFFFD"},  // A4A2 is a character; the CC after it is no twin
+    };
+    for (const Conversion& c : cases) {
+        EXPECT_EQ(rtl::utf8FromBig5(c.from), c.to) << c.from;
+        if (c.to.find("\uFFFD") == std::string::npos) {
+            EXPECT_EQ(rtl::big5FromUtf8(c.to), c.from) << c.from;
+        }
+    }
+    EXPECT_EQ(rtl::big5FromUtf8("\uFE00"), "?") << "a variation selector alone has no Big5 form";
+}
+
+TEST(Big5, TellsWellFormedUtf8) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true}, {"plain ASCII", true}, {sale, true}, {"\xF0\x9F\x98\x80", true}, {"\xF4\x8F\xBF\xBF", true},
+        {saleBig5, false}, {"\xC3", false}, {"\x80", false}, {"\xC0\xAF", false},  // cut off, stray, overlong
+        {"\xE0\x9F\xBF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false},
+        {"\xC3\xA9", true},  // é, and as Big5 a Chinese character: well-formed does not say UTF-8 was meant
+    };
+    for (const auto& [text, utf8] : cases) EXPECT_EQ(rtl::isUtf8(text), utf8) << text;
 }
 
 TEST(Format, FillsPlaceholders) {
