@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const rtl::IniLines lines = ini.section(name);
         for (const auto& [key, value] : lines) {
             FUZZ_CHECK(key == rtl::trimBlanks(key) && value == rtl::trimBlanks(value));
-            FUZZ_CHECK(key.find('\n') == std::string::npos && value.find('\n') == std::string::npos);
+            // CR LF, LF and a lone CR all end a line: no key or value runs on into the next one.
+            FUZZ_CHECK(key.find_first_of("\r\n") == std::string::npos && value.find_first_of("\r\n") == std::string::npos);
             FUZZ_CHECK(key.find('=') == std::string::npos);
             std::string first;
             for (const auto& [k, v] : lines) {
