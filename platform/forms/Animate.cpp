@@ -71,9 +71,10 @@ private:
     void open() {
         const QString path = fileName.isEmpty() && commonAVI == aviCopyFiles ? QString::fromLatin1(copyFilesClip) : fileName;
         QImageReader reader(path);
-        const QImage strip = reader.read().convertToFormat(QImage::Format_ARGB32);
+        // The text keys stand in the header, which reading the image leaves behind.
         bool counted = false;
         const int count = reader.text(QStringLiteral("Frames")).toInt(&counted);
+        const QImage strip = reader.read().convertToFormat(QImage::Format_ARGB32);
         if (strip.isNull() || !counted || count < 1 || strip.width() % count != 0) throw rtl::Exception("Cannot open AVI");
         const int width = strip.width() / count;
         const QRgb background = strip.pixel(0, 0);

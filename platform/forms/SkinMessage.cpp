@@ -77,7 +77,7 @@ void TbsSkinMessage::MessageDlg(const std::string& big5Text, TMsgDlgType type, T
         inactive.Color = clBtnShadow;
         frame->setCaptionFonts(caption, inactive);
     }
-    if (beep_) Beep();
+    if (beep_) forms::Beep();  // the free function, not the setting of the same name
     box.exec();
 }
 

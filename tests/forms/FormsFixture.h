@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -76,5 +77,12 @@ protected:
 };
 
 inline QString utf8(const char* text) { return QString::fromUtf8(text); }
+
+// Runs the event loop for a while, as a window's thread waiting in a local loop does.
+inline void spin(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 }  // namespace formstest
