@@ -87,7 +87,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { paintSkinBackground(this); }
+    // The skin draws the border; what lies inside it has the window's own colour, for windows
+    // whose contents do not cover it all (a message box).
+    void paintEvent(QPaintEvent*) override {
+        paintSkinBackground(this);
+        QPainter(this).fillRect(window()->contentsRect(), window()->palette().window());
+    }
 
     void mousePressEvent(QMouseEvent* event) override {
         edges_ = event->button() == Qt::LeftButton && frame_->resizable() ? edgesAt(event->position().toPoint()) : Qt::Edges();
