@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QGlyphRun>
 #include <QLabel>
 #include <QPushButton>
-#include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextLayout>
 #include <memory>
 
 #include "FormsFixture.h"
@@ -184,15 +181,8 @@ TEST_F(MainWindow, EveryControlTakesItsSkinObjectBut_bsSkinPanel5AndItsChineseRe
     for (auto* label : form_->window()->findChildren<QLabel*>()) texts.emplace_back(label->text(), label->font());
     for (auto* button : form_->window()->findChildren<QPushButton*>()) texts.emplace_back(button->text(), button->font());
     ASSERT_EQ(texts.size(), 6u);  // the box, two labels, the group's caption, two buttons
-    for (const auto& [text, font] : texts) {
-        SCOPED_TRACE(text.toStdString());
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        for (const QGlyphRun& run : layout.glyphRuns())
-            for (quint32 glyph : run.glyphIndexes()) EXPECT_NE(glyph, 0u) << run.rawFont().familyName().toStdString();
-    }
+    for (const auto& [text, font] : texts)
+        EXPECT_TRUE(formstest::facesMissingGlyphs(text, font).empty()) << text.toStdString();
 }
 
 }  // namespace

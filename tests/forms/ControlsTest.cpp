@@ -2,10 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QGlyphRun>
-#include <QRawFont>
 #include <QResource>
-#include <QTextLayout>
 #include <QScrollBar>
 #include <QTest>
 #include <stdexcept>
@@ -180,12 +177,7 @@ TEST_F(ControlsTest, theFormsFacesAreReplacedByFacesOfThisSystemThatShowChinese)
         EXPECT_EQ(font.pixelSize(), c.pixels);
         EXPECT_EQ(font.bold(), c.font.Bold);
         // Every character has a glyph in some face of the font: none shows as a box.
-        QTextLayout layout(utf8("銷售配送轉出作業 B0001"), font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        for (const QGlyphRun& run : layout.glyphRuns())
-            for (quint32 glyph : run.glyphIndexes()) EXPECT_NE(glyph, 0u) << run.rawFont().familyName().toStdString();
+        EXPECT_TRUE(formstest::facesMissingGlyphs(utf8("銷售配送轉出作業 B0001"), font).empty());
     }
 }
 

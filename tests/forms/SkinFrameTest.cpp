@@ -41,19 +41,7 @@ protected:
         form_.SetLeft(100);
         form_.SetTop(80);
         form_.SetClientSize(300, 200);
-        form_.make<TbsSkinPanel>("Panel")->SetAlign(alClient);
-        auto* skinForm = form_.make<TbsBusinessSkinForm>("SkinForm");
-        skinForm->SetBorderIcons({biSystemMenu, biMinimize, biMaximize, biRollUp});
-        skinForm->SetMaximizeOnFullScreen(true);
-        skinForm->SetMagnetic(true);
-        skinForm->SetMagneticSize(5);
-        auto* skinData = form_.make<TbsSkinData>("SkinData");
-        auto* skin = form_.make<TbsCompressedStoredSkin>("Skin");
-        skin->SetFileName(":/skins/ostrel/skin.qss");
-        skinData->SetCompressedStoredSkin(skin);
-        skinForm->SetSkinData(skinData);
-        skinForm_ = skinForm;
-        form_.loadAll();
+        skinForm_ = formstest::frameAsTheMainForm(form_);
         form_.Show();
     }
 

@@ -32,12 +32,8 @@ struct SeenBox {
 class SkinMessageTest : public formstest::FormsFixture {
 protected:
     SkinMessageTest() {
-        auto* skin = form_.make<TbsCompressedStoredSkin>("Skin");
-        skin->SetFileName(":/skins/ostrel/skin.qss");
-        auto* skinData = form_.make<TbsSkinData>("SkinData");
-        skinData->SetCompressedStoredSkin(skin);
         message_ = form_.make<TbsSkinMessage>("bsSkinMessage1");
-        message_->SetSkinData(skinData);
+        message_->SetSkinData(formstest::ostrelSkin(form_));
         message_->SetDefaultFont({"Arial", 14});
         message_->SetDefaultButtonFont({"Arial", 14});
         form_.loadAll();

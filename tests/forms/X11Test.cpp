@@ -64,18 +64,7 @@ protected:
         form_.SetLeft(217);
         form_.SetTop(151);
         form_.SetClientSize(583, 401);
-        form_.make<TbsSkinPanel>("Panel")->SetAlign(alClient);
-        auto* skinForm = form_.make<TbsBusinessSkinForm>("SkinForm");
-        skinForm->SetBorderIcons({biSystemMenu, biMinimize, biMaximize, biRollUp});
-        skinForm->SetMaximizeOnFullScreen(true);
-        skinForm->SetMagnetic(true);
-        skinForm->SetMagneticSize(5);
-        skinData_ = form_.make<TbsSkinData>("SkinData");
-        auto* skin = form_.make<TbsCompressedStoredSkin>("Skin");
-        skin->SetFileName(":/skins/ostrel/skin.qss");
-        skinData_->SetCompressedStoredSkin(skin);
-        skinForm->SetSkinData(skinData_);
-        form_.loadAll();
+        formstest::frameAsTheMainForm(form_);
         form_.Show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.topLevel()));
         window_ = form_.topLevel()->winId();
@@ -91,7 +80,6 @@ protected:
     }
 
     TForm form_{nullptr, "Form"};
-    TbsSkinData* skinData_;
     WId window_ = 0;
     const QRect opened_{217, 151, 591, 431};
 };
@@ -123,8 +111,8 @@ TEST_F(X11Test, draggingTheCaptionMovesTheWindowAndSnapsItToANearEdge) {
     const QPoint grip(217 + 200, 151 + 14);
     // To 3 pixels from the left edge and 40 from the top: the left edge takes it.
     const QPoint to = grip + QPoint(3 - 217, 40 - 151);
-    xdotool({"mousemove", "--sync", QString::number(grip.x()), QString::number(grip.y()), "mousedown", "1", "mousemove",
-             "--sync", QString::number(grip.x() - 50), QString::number(grip.y() - 30), "mousemove", "--sync",
+    xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown", "1", "mousemove",
+             QString::number(grip.x() - 50), QString::number(grip.y() - 30), "mousemove",
              QString::number(to.x()), QString::number(to.y()), "mouseup", "1"});
     const QRect snapped(0, 40, 591, 431);
     EXPECT_EQ(settledGeometry(window_, snapped), snapped);
@@ -142,7 +130,9 @@ TEST_F(X11Test, rollUpLeavesTheCaptionBarAndUnrollingBringsTheWindowBack) {
 TEST_F(X11Test, theCompletionBoxAndTheErrorDialogAreNamedAfterTheirCaptions) {
     SetBeepSound([] {});
     auto* message = form_.make<TbsSkinMessage>("Message");
-    message->SetSkinData(skinData_);
+    TbsSkinData* skin = formstest::ostrelSkin(form_);
+    skin->loaded();
+    message->SetSkinData(skin);
     message->SetDefaultFont({"Arial", 14});
     message->SetDefaultButtonFont({"Arial", 14});
     std::vector<QString> names;
