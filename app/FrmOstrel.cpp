@@ -1,5 +1,7 @@
 #include "FrmOstrel.h"
 
+#include <initializer_list>
+
 #include "runtime/Big5.h"
 
 TFormOstrel* FormOstrel = nullptr;
@@ -26,6 +28,23 @@ std::vector<std::string> storedParams(const char* user, const char* blobSize) {
             "Trim Char=False"};
 }
 
+struct Bounds {
+    int left, top, width, height;
+};
+
+// A skinned control as the form description sets it: its skin object, font, bounds, alignment
+// and place in the tab order (a control that takes no focus keeps the place it was created in).
+template <typename Control>
+Control* place(Control* control, const char* skinObject, const forms::TFont& font, Bounds at,
+               forms::TAlign align = forms::alNone, int tabOrder = -1) {
+    control->SetSkinDataName(skinObject);
+    control->SetFont(font);
+    control->SetBounds(at.left, at.top, at.width, at.height);
+    control->SetAlign(align);
+    if (tabOrder >= 0) control->SetTabOrder(tabOrder);
+    return control;
+}
+
 template <typename Field>
 Field* createField(dbx::TClientDataSet* dataset, const char* column, int width, const char* label) {
     auto* field = dataset->owner()->make<Field>(dataset->name() + column);
@@ -42,6 +61,7 @@ TFormOstrel::TFormOstrel() : forms::TForm(nullptr, "FormOstrel") {
     createControls();
     createDataComponents();
     bindEvents();
+    resolveSkinReferences();
     loadAll();
 }
 
@@ -52,50 +72,80 @@ void TFormOstrel::bindEvents() {
 }
 
 void TFormOstrel::createControls() {
+    using namespace forms;
+    const TFont sansSerif{"MS Sans Serif", -11};
+    const TFont arial{"Arial", 14};
     SetCaption(rtl::big5FromUtf8("銷售配送轉出作業"));
-    SetClientSize(560, 360);
-    bsSkinPanel1 = make<forms::TbsSkinPanel>("bsSkinPanel1", nullptr);
-    bsSkinPanel1->SetBounds(0, 0, 560, 48);
-    bsSkinStdLabel1 = make<forms::TbsSkinStdLabel>("bsSkinStdLabel1", bsSkinPanel1);
+    SetLeft(217);
+    SetTop(151);
+    SetClientSize(583, 401);
+    SetColor(clBtnFace);
+    SetFont(sansSerif);
+
+    bsSkinPanel1 = place(make<TbsSkinPanel>("bsSkinPanel1"), "panel", arial, {0, 0, 583, 41}, alTop, 0);
+    bsSkinStdLabel1 = place(make<TbsSkinStdLabel>("bsSkinStdLabel1", bsSkinPanel1), "stdlabel", sansSerif, {16, 16, 48, 13});
     bsSkinStdLabel1->SetCaption(rtl::big5FromUtf8("銷售單號"));
-    bsSkinStdLabel1->SetBounds(16, 14, 64, 20);
-    bsSkinEdit1 = make<forms::TbsSkinEdit>("bsSkinEdit1", bsSkinPanel1);
-    bsSkinEdit1->SetBounds(88, 12, 200, 24);
-    bsSkinButton1 = make<forms::TbsSkinButton>("bsSkinButton1", bsSkinPanel1);
+    bsSkinEdit1 = place(make<TbsSkinEdit>("bsSkinEdit1", bsSkinPanel1), "edit", arial, {80, 13, 121, 20}, alNone, 0);
+    bsSkinButton1 = place(make<TbsSkinButton>("bsSkinButton1", bsSkinPanel1), "button", arial, {208, 10, 75, 25}, alNone, 1);
     bsSkinButton1->SetCaption(rtl::big5FromUtf8("單號確認"));
-    bsSkinButton1->SetBounds(300, 10, 96, 28);
-    bsSkinPanel2 = make<forms::TbsSkinPanel>("bsSkinPanel2", nullptr);
-    bsSkinPanel2->SetBounds(0, 48, 560, 272);
-    bsSkinPanel4 = make<forms::TbsSkinPanel>("bsSkinPanel4", bsSkinPanel2);
-    bsSkinPanel4->SetBounds(0, 0, 560, 44);
-    bsSkinStdLabel2 = make<forms::TbsSkinStdLabel>("bsSkinStdLabel2", bsSkinPanel4);
+    bsSkinPanel2 = place(make<TbsSkinPanel>("bsSkinPanel2"), "panel", arial, {0, 41, 583, 319}, alClient, 1);
+    bsSkinPanel4 = place(make<TbsSkinPanel>("bsSkinPanel4", bsSkinPanel2), "panel", arial, {1, 1, 581, 40}, alTop, 0);
+    bsSkinStdLabel2 = place(make<TbsSkinStdLabel>("bsSkinStdLabel2", bsSkinPanel4), "stdlabel", sansSerif, {16, 8, 48, 13});
     bsSkinStdLabel2->SetCaption(rtl::big5FromUtf8("客戶代號"));
-    bsSkinStdLabel2->SetBounds(16, 12, 64, 20);
-    bsSkinEdit2 = make<forms::TbsSkinEdit>("bsSkinEdit2", bsSkinPanel4);
-    bsSkinEdit2->SetBounds(88, 10, 120, 24);
-    bsSkinEdit3 = make<forms::TbsSkinEdit>("bsSkinEdit3", bsSkinPanel4);
-    bsSkinEdit3->SetBounds(216, 10, 240, 24);
-    bsSkinCheckGroup1 = make<forms::TbsSkinCheckGroup>("bsSkinCheckGroup1", bsSkinPanel2);
+    bsSkinEdit2 = place(make<TbsSkinEdit>("bsSkinEdit2", bsSkinPanel4), "edit", arial, {80, 5, 121, 20}, alNone, 0);
+    bsSkinEdit3 = place(make<TbsSkinEdit>("bsSkinEdit3", bsSkinPanel4), "edit", arial, {200, 5, 265, 20}, alNone, 1);
+    bsSkinCheckGroup1 =
+        place(make<TbsSkinCheckGroup>("bsSkinCheckGroup1", bsSkinPanel2), "groupbox", arial, {1, 41, 233, 277}, alLeft, 1);
     bsSkinCheckGroup1->SetCaption(rtl::big5FromUtf8("配送單位"));
-    bsSkinCheckGroup1->SetBounds(8, 48, 360, 216);
-    bsSkinPanel5 = make<forms::TbsSkinPanel>("bsSkinPanel5", bsSkinPanel2);
-    bsSkinPanel5->SetBounds(376, 48, 176, 216);
-    bsSkinPanel6 = make<forms::TbsSkinPanel>("bsSkinPanel6", bsSkinPanel5);
-    bsSkinPanel6->SetBounds(0, 0, 176, 168);
-    Animate1 = make<forms::TAnimate>("Animate1", bsSkinPanel6);
-    Animate1->SetBounds(8, 8, 160, 152);
+    bsSkinCheckGroup1->SetButtonSkinDataName("checkbox");
+    bsSkinCheckGroup1->SetButtonDefaultFont(arial);
+    bsSkinPanel5 = place(make<TbsSkinPanel>("bsSkinPanel5", bsSkinPanel2), "", arial, {234, 41, 348, 277}, alClient, 2);
+    bsSkinPanel6 = place(make<TbsSkinPanel>("bsSkinPanel6", bsSkinPanel5), "panel", arial, {1, 1, 346, 234}, alClient, 0);
+    Animate1 = make<TAnimate>("Animate1", bsSkinPanel6);
+    Animate1->SetBounds(24, 24, 272, 60);
+    Animate1->SetCommonAVI(aviCopyFiles);
+    Animate1->SetStartFrame(1);
+    Animate1->SetStopFrame(31);
+    Animate1->SetRepetitions(0);
+    Animate1->SetCenter(true);
+    Animate1->SetTransparent(true);
+    Animate1->SetAutoSize(true);
+    Animate1->SetColor(clCream);
     Animate1->SetVisible(false);
-    bsSkinPanel7 = make<forms::TbsSkinPanel>("bsSkinPanel7", bsSkinPanel5);
-    bsSkinPanel7->SetBounds(0, 168, 176, 48);
-    bsSkinButton2 = make<forms::TbsSkinButton>("bsSkinButton2", bsSkinPanel7);
+    bsSkinPanel7 = place(make<TbsSkinPanel>("bsSkinPanel7", bsSkinPanel5), "panel", arial, {1, 235, 346, 41}, alBottom, 1);
+    bsSkinButton2 = place(make<TbsSkinButton>("bsSkinButton2", bsSkinPanel7), "button", arial, {136, 8, 75, 25}, alNone, 0);
     bsSkinButton2->SetCaption(rtl::big5FromUtf8("確定轉出"));
-    bsSkinButton2->SetBounds(40, 10, 96, 28);
-    bsSkinPanel3 = make<forms::TbsSkinPanel>("bsSkinPanel3", nullptr);
-    bsSkinPanel3->SetBounds(0, 320, 560, 40);
-    bsBusinessSkinForm1 = make<forms::TbsBusinessSkinForm>("bsBusinessSkinForm1");
-    bsSkinData1 = make<forms::TbsSkinData>("bsSkinData1");
-    bsCompressedStoredSkin1 = make<forms::TbsCompressedStoredSkin>("bsCompressedStoredSkin1");
-    bsStoredSkin1 = make<forms::TbsStoredSkin>("bsStoredSkin1");
+    bsSkinPanel3 = place(make<TbsSkinPanel>("bsSkinPanel3"), "panel", arial, {0, 360, 583, 41}, alBottom, 2);
+
+    bsBusinessSkinForm1 = make<TbsBusinessSkinForm>("bsBusinessSkinForm1");
+    bsBusinessSkinForm1->SetBorderIcons({biSystemMenu, biMinimize, biMaximize, biRollUp});
+    bsBusinessSkinForm1->SetMaximizeOnFullScreen(true);
+    bsBusinessSkinForm1->SetMagnetic(true);
+    bsBusinessSkinForm1->SetMagneticSize(5);
+    bsBusinessSkinForm1->SetDefCaptionFont({rtl::big5FromUtf8("細明體"), 14, true, clBtnText});
+    bsBusinessSkinForm1->SetDefInActiveCaptionFont({rtl::big5FromUtf8("新細明體"), 14, true, clBtnShadow});
+    bsBusinessSkinForm1->SetDefMenuItemHeight(20);
+    bsBusinessSkinForm1->SetDefMenuItemFont(arial);
+    bsSkinData1 = make<TbsSkinData>("bsSkinData1");
+    bsCompressedStoredSkin1 = make<TbsCompressedStoredSkin>("bsCompressedStoredSkin1");
+    bsCompressedStoredSkin1->SetFileName(":/skins/ostrel/skin.qss");
+    bsStoredSkin1 = make<TbsStoredSkin>("bsStoredSkin1");
+    bsStoredSkin1->SetFileName(":/skins/plain/skin.qss");
+}
+
+// References between the window's components are resolved once the whole description is read.
+void TFormOstrel::resolveSkinReferences() {
+    // bsSkinPanel5 alone has no skin.
+    for (forms::TbsSkinControl* control : std::initializer_list<forms::TbsSkinControl*>{
+             bsSkinPanel1, bsSkinStdLabel1, bsSkinEdit1, bsSkinButton1, bsSkinPanel2, bsSkinPanel4, bsSkinStdLabel2, bsSkinEdit2,
+             bsSkinEdit3, bsSkinCheckGroup1, bsSkinPanel6, bsSkinPanel7, bsSkinButton2, bsSkinPanel3})
+        control->SetSkinData(bsSkinData1);
+    bsBusinessSkinForm1->SetSkinData(bsSkinData1);
+    bsSkinData1->SetStoredSkin(bsStoredSkin1);
+    bsSkinData1->SetCompressedStoredSkin(bsCompressedStoredSkin1);
+    bsSkinMessage1->SetSkinData(bsSkinData1);
+    bsSkinMessage1->SetDefaultFont({"Arial", 14});
+    bsSkinMessage1->SetDefaultButtonFont({"Arial", 14});
 }
 
 dbx::TSQLConnection* TFormOstrel::createConnection(const char* name, bool connected, const char* user,

@@ -82,6 +82,7 @@ private:
     void runInsert(dbx::TSQLQuery& query, std::span<const char* const> lines, std::span<const ColumnCopy> columns,
                    const dbx::TDataSet& row);
     void createControls();
+    void resolveSkinReferences();
     void createDataComponents();
     dbx::TSQLConnection* createConnection(const char* name, bool connected, const char* user, const char* blobSize);
     dbx::TSQLQuery* createQuery(const char* name, dbx::TSQLConnection* connection);

@@ -13,6 +13,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(build-essential cmake g++ pkg-config qt6-base-dev libgtest-dev googletest
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils fonts-wqy-microhei xvfb locales
+  fonts-liberation2 fonts-arphic-uming openbox x11-utils xdotool imagemagick
   clang-14 libclang-rt-14-dev) # clang and its libFuzzer, for the fuzz build only
 test_locale=de_DE.UTF-8 # tests need a locale whose decimal separator is ","
 

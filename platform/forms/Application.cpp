@@ -3,11 +3,20 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 
 #include "forms/Form.h"
 #include "forms/QtText.h"
 #include "runtime/Exception.h"
+
+// The skins and pictures compiled into the program. Naming their initialisers here keeps them
+// in every program that has an application object, although no code refers to them otherwise.
+static void initProgramResources() {
+    Q_INIT_RESOURCE(art);
+    Q_INIT_RESOURCE(plain_skin);
+    Q_INIT_RESOURCE(compressed_skin);
+}
 
 namespace forms {
 
@@ -63,6 +72,12 @@ TApplication::TApplication(int argc, char** argv) {
     // The program ends when its main form closes, not when some last window does.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
+    useProgramResources();
+}
+
+void TApplication::useProgramResources() {
+    initProgramResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
 }
 
 TApplication::~TApplication() {

@@ -62,6 +62,8 @@ public:
     void Invoke(const TNotifyEvent& handler, rtl::Component* sender);
 
 private:
+    // The program's resources, and its icon as the icon of every window and of the task bar.
+    static void useProgramResources();
     void adopt(std::unique_ptr<TForm> form);
     void freeForms();
     void failStartup(const std::exception_ptr& error);

@@ -4,6 +4,13 @@
 
 namespace forms {
 
+namespace {
+std::function<void()>& beepSound() {
+    static std::function<void()> sound;
+    return sound;
+}
+}  // namespace
+
 void SetScreenCursor(TCursor cursor) {
     // Qt stacks override cursors; the screen cursor is one state, so at most one is on the stack.
     static bool hourGlass = false;
@@ -15,5 +22,14 @@ void SetScreenCursor(TCursor cursor) {
     else
         QApplication::restoreOverrideCursor();
 }
+
+void Beep() {
+    if (beepSound())
+        beepSound()();
+    else
+        QApplication::beep();
+}
+
+void SetBeepSound(std::function<void()> sound) { beepSound() = std::move(sound); }
 
 }  // namespace forms

@@ -1,3 +1,5 @@
+#include <QIcon>
+#include <QImage>
 #include <stdexcept>
 
 #include "FormsFixture.h"
@@ -57,6 +59,19 @@ TEST(ApplicationTitle, isTheProgramNameUpToItsFirstDotWithOnlyTheFirstLetterKept
         forms::TApplication app(argc, argv);
         EXPECT_EQ(app.Title(), c.title);
     }
+}
+
+TEST(ApplicationIcon, isTheProgramsOwn32By32PictureInSixteenColours) {
+    formstest::startQt();
+    int argc = 1;
+    char program[] = "Ostrel";
+    char* argv[] = {program, nullptr};
+    forms::TApplication app(argc, argv);
+    EXPECT_TRUE(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
+    const QImage icon(":/icons/MAINICON.png");
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_EQ(icon.format(), QImage::Format_Indexed8);
+    EXPECT_LE(icon.colorCount(), 16);
 }
 
 TEST(ApplicationParamStr, givesTheProgramPathThenTheArgumentsInBig5) {

@@ -56,9 +56,9 @@ TEST_F(BusyTest, inputGivenMeanwhileIsDroppedAndNotReplayedAfterwards) {
     int clicks = 0;
     button->OnClick = [&](rtl::Component*) { ++clicks; };
     form.Show();
-    QWindow* window = form.window()->windowHandle();
+    QWindow* window = form.window()->window()->windowHandle();
     ASSERT_NE(window, nullptr);
-    const QPoint onButton = button->widget()->mapTo(form.window(), QPoint(40, 12));
+    const QPoint onButton = button->widget()->mapTo(form.window()->window(), QPoint(40, 12));
 
     // Everything an operator can do, given through the window system as a real one would be.
     auto operate = [&] {

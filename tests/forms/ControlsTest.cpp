@@ -1,6 +1,10 @@
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResource>
+#include <QScrollBar>
+#include <QTest>
 #include <stdexcept>
 
 #include "FormsFixture.h"
@@ -73,6 +77,108 @@ TEST_F(ControlsTest, aCheckGroupAddsUntickedBoxesAndTicksOneAtATime) {
 
     EXPECT_THROW(group->Checked(2), rtl::Exception);
     EXPECT_THROW(group->Items()[-1], rtl::Exception);
+}
+
+TEST_F(ControlsTest, aCheckGroupStandsItsBoxesInOneColumnThatSharesItsHeight) {
+    auto* group = form_.make<TbsSkinCheckGroup>("Units");
+    group->SetBounds(1, 41, 233, 277);
+    for (int count : {1, 3, 40}) {
+        SCOPED_TRACE(count);
+        while (group->Items().Count() < count) group->Items().Add(big5("台北店,台北市,50"));
+        const auto boxes = group->widget()->findChildren<QCheckBox*>();
+        ASSERT_EQ(boxes.size(), count);
+        // Below the 22-pixel caption and inside the one-pixel border: 253 pixels for the boxes.
+        const int each = 253 / count;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(boxes[i]->x(), boxes[0]->x());
+            EXPECT_EQ(boxes[i]->height(), each);
+            EXPECT_EQ(boxes[i]->y(), 23 + (253 % count) / 2 + i * each);
+        }
+        EXPECT_LE(boxes.last()->geometry().bottom(), 275);
+    }
+    EXPECT_TRUE(group->widget()->findChildren<QScrollBar*>().isEmpty());
+    EXPECT_TRUE(group->widget()->findChildren<QAbstractScrollArea*>().isEmpty());
+    EXPECT_EQ(group->widget()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ControlsTest, aClickOrSpaceTurnsATickOverAndATickFromCodeIsPaintedAtOnce) {
+    auto* group = form_.make<TbsSkinCheckGroup>("Units");
+    group->SetBounds(0, 0, 233, 277);
+    group->Items().Add(big5("台北店,台北市,50"));
+    group->Items().Add(big5("台中店,台中市,50"));
+    form_.SetClientSize(300, 300);
+    form_.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.topLevel()));
+    auto* second = group->widget()->findChildren<QCheckBox*>()[1];
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_TRUE(group->Checked(1));
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Space);
+    EXPECT_FALSE(group->Checked(1));
+    EXPECT_FALSE(group->Checked(0));
+
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int& paints;
+        explicit PaintCounter(int& p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter(paints);
+    second->installEventFilter(&counter);
+    group->SetChecked(1, true);
+    EXPECT_GE(paints, 1);
+    EXPECT_TRUE(group->Checked(1));
+    second->removeEventFilter(&counter);
+}
+
+TEST_F(ControlsTest, theSkinDataLoadsThePlainSkinThenTheCompressedOneWhichStaysInEffect) {
+    auto* skinData = form_.make<TbsSkinData>("SkinData");
+    auto* compressed = form_.make<TbsCompressedStoredSkin>("Compressed");
+    compressed->SetFileName(":/skins/ostrel/skin.qss");
+    auto* plain = form_.make<TbsStoredSkin>("Plain");
+    plain->SetFileName(":/skins/plain/skin.qss");
+    skinData->SetStoredSkin(plain);
+    skinData->SetCompressedStoredSkin(compressed);
+    form_.loadAll();
+    EXPECT_EQ(skinData->Skin(), compressed);
+    EXPECT_FALSE(skinData->StyleSheet().isEmpty());
+    EXPECT_EQ(form_.topLevel()->styleSheet(), skinData->StyleSheet());
+    // Both compiled in: the plain one as it is, the other as a zlib stream.
+    EXPECT_EQ(QResource(":/skins/plain/skin.qss").compressionAlgorithm(), QResource::NoCompression);
+    EXPECT_EQ(QResource(":/skins/ostrel/skin.qss").compressionAlgorithm(), QResource::ZlibCompression);
+
+    skinData->LoadFromStoredSkin(*plain);
+    EXPECT_EQ(skinData->Skin(), plain);
+    TbsStoredSkin missing(nullptr, "Missing");
+    missing.SetFileName(":/skins/none/skin.qss");
+    skinData->LoadFromStoredSkin(missing);
+    EXPECT_EQ(skinData->Skin(), nullptr);
+    EXPECT_TRUE(skinData->StyleSheet().isEmpty());
+}
+
+TEST_F(ControlsTest, theFormsFacesAreReplacedByFacesOfThisSystemThatShowChinese) {
+    const struct {
+        TFont font;
+        const char* family;
+        int pixels;
+    } cases[] = {
+        {{"Arial", 14}, "Liberation Sans", 13},
+        {{"MS Sans Serif", -11}, "Liberation Sans", 11},
+        // A cell height of 14: the Ming face's ascent and descent take more than its em.
+        {{big5("細明體"), 14, true}, "AR PL UMing TW", 13},
+        {{big5("新細明體"), 14, true}, "AR PL UMing TW", 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const QFont font = qtFont(c.font);
+        EXPECT_EQ(QFontInfo(font).family(), c.family);
+        EXPECT_EQ(font.pixelSize(), c.pixels);
+        EXPECT_EQ(font.bold(), c.font.Bold);
+        // Every character has a glyph in some face of the font: none shows as a box.
+        EXPECT_TRUE(formstest::facesMissingGlyphs(utf8("銷售配送轉出作業 B0001"), font).empty());
+    }
 }
 
 TEST_F(ControlsTest, anEditShowsAndReadsBig5AsUnicode) {

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -12,6 +16,8 @@
 #include <vector>
 
 #include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
 
 namespace formstest {
 
@@ -76,5 +82,48 @@ protected:
 };
 
 inline QString utf8(const char* text) { return QString::fromUtf8(text); }
+
+// The Ostrel skin, stored compressed, in skin data of the form's (loaded with the form).
+inline forms::TbsSkinData* ostrelSkin(forms::TForm& form) {
+    auto* skin = form.make<forms::TbsCompressedStoredSkin>("Skin");
+    skin->SetFileName(":/skins/ostrel/skin.qss");
+    auto* skinData = form.make<forms::TbsSkinData>("SkinData");
+    skinData->SetCompressedStoredSkin(skin);
+    return skinData;
+}
+
+// The form framed as the main form is: a client panel, and the skin form with its settings.
+inline forms::TbsBusinessSkinForm* frameAsTheMainForm(forms::TForm& form) {
+    using namespace forms;
+    form.make<TbsSkinPanel>("Panel")->SetAlign(alClient);
+    auto* skinForm = form.make<TbsBusinessSkinForm>("SkinForm");
+    skinForm->SetBorderIcons({biSystemMenu, biMinimize, biMaximize, biRollUp});
+    skinForm->SetMaximizeOnFullScreen(true);
+    skinForm->SetMagnetic(true);
+    skinForm->SetMagneticSize(5);
+    skinForm->SetSkinData(ostrelSkin(form));
+    form.loadAll();
+    return skinForm;
+}
+
+// The faces in which the text shows characters without a glyph (as boxes); none when it reads.
+inline std::vector<std::string> facesMissingGlyphs(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::vector<std::string> faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (quint32 glyph : run.glyphIndexes())
+            if (glyph == 0) faces.push_back(run.rawFont().familyName().toStdString());
+    return faces;
+}
+
+// Runs the event loop for a while, as a window's thread waiting in a local loop does.
+inline void spin(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 }  // namespace formstest

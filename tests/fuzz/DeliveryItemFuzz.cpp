@@ -9,6 +9,7 @@
 #include "Check.h"
 #include "DeliveryItem.h"
 #include "runtime/Exception.h"
+#include "runtime/Format.h"
 #include "runtime/NumberText.h"
 
 namespace {
@@ -36,7 +37,12 @@ void checkShare(const std::string& text) {
         FUZZ_CHECK(number && *number == percent);
     } catch (const rtl::Exception& e) {
         FUZZ_CHECK(!number);
-        FUZZ_CHECK(e.message() == "'" + text + "' is not a valid floating point value");
+        // The text quoted whole, or its start with an ellipsis when it is too long to show.
+        const std::string tail = "' is not a valid floating point value";
+        const std::string& message = e.message();
+        FUZZ_CHECK(message == "'" + text + tail ||
+                   (text.size() > rtl::kMaxQuotedChars && message.ends_with("..." + tail) &&
+                    text.starts_with(message.substr(1, message.size() - 4 - tail.size()))));
     }
 }
 

@@ -7,6 +7,7 @@ const char* __lsan_default_suppressions() {
            "leak:libfbintl\n"
            "leak:libfontconfig\n"
            "leak:libglib\n"
+           "leak:libdbus\n"
            "leak:_dl_map_object_deps\n";
 }
 // The Firebird engine unloads plugins at exit, and scanning thread-local storage then crashes.
