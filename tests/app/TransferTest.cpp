@@ -152,6 +152,20 @@ TEST_F(Transfer, AnEmptyListDoesNothingAtAll) {
     EXPECT_TRUE(form_->Visible());  // started with a bill, and still open
 }
 
+TEST_F(Transfer, AnAnimationThatCannotStartStopsTheTransferBeforeItsFirstUnit) {
+    addUnit("甲", "台北市", "50");
+    addEarlierCopy("B1-甲", "舊址", 1);
+    start();
+    lookUp("B1");
+    form_->Animate1->SetFileName("/nonexistent/copy.png");
+    const auto boxes = transfer();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Cannot open AVI.");
+    EXPECT_EQ(ticks(), std::vector<bool>{false});
+    EXPECT_EQ(copyOf("B1-甲"), (Copy{{"舊址"}, 1}));
+    EXPECT_TRUE(form_->Visible());
+}
+
 // A unit that fails stops the transfer there: the units before it keep their new copies, the
 // failing one its earlier copy, the ones after it are neither ticked nor touched.
 TEST_F(Transfer, AFailingUnitKeepsItsEarlierCopyAndStopsTheTransferThere) {
