@@ -55,8 +55,10 @@ void TFormOstrel::bsSkinButton2Click(rtl::Component*) {
 void TFormOstrel::ExportDeliveryCopy() {
     if (CDS_SaleSub->RecordCount() == 0) return;
     // Two units with one receiver share a target: the second would silently replace the first's
-    // copy, and that unit's share would be lost.
-    if (!writtenTargets_.insert(DeliveryBillId).second)
+    // copy, and that unit's share would be lost. The server finds texts that differ only in
+    // trailing blanks equal, so such receivers are one receiver too.
+    const std::string target = DeliveryBillId.substr(0, DeliveryBillId.find_last_not_of(' ') + 1);
+    if (!writtenTargets_.insert(target).second)
         throw rtl::Exception(rtl::format(
             "The delivery bill %s was already written by an earlier unit of this transfer (two units with one receiver)",
             DeliveryBillId));

@@ -54,7 +54,8 @@ protected:
 private:
     std::vector<TField*> fields_;
     // Whether a field bears the name of one before it (and so is never found), worked out again
-    // after the fields change; and where the next search starts.
+    // when a field comes or goes (a field's name is settled before it joins); and where the next
+    // search starts. Kept by a const lookup: a dataset is read by one thread at a time.
     mutable std::vector<bool> shadowed_;
     mutable bool shadowedKnown_ = false;
     mutable std::size_t nextField_ = 0;

@@ -174,12 +174,6 @@ void TSQLConnection::execute(const std::string& sql, const std::vector<dbxdrv::V
     driverCall([&] { prepared_->execute(values); });
 }
 
-std::int64_t TSQLConnection::rowsAffected() {
-    Use use(*this);
-    if (!prepared_) return 0;
-    return driverCall([&] { return prepared_->affectedRows(); });
-}
-
 std::unique_ptr<dbxdrv::Statement> TSQLConnection::prepare(const std::string& sql) {
     Use use(*this);
     auto& c = driverConnection();

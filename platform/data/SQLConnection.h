@@ -70,16 +70,16 @@ public:
     // Runs a statement that returns no rows; the last one stays prepared, so running the same
     // text again does not prepare it on the server again.
     void execute(const std::string& sql, const std::vector<dbxdrv::Value>& values);
-    // The count of rows that the last statement run by execute() affected, asked of the server.
-    std::int64_t rowsAffected();
     std::unique_ptr<dbxdrv::Statement> prepare(const std::string& sql);
     const std::vector<std::string>& primaryKey(const std::string& table);
     void attach(TCustomSQLDataSet* dataset);
     void detach(TCustomSQLDataSet* dataset);
 
-    // Held for the length of every call that reaches the driver. The connection serves one
-    // thread at a time: a call from a second thread while one is under way fails at once with
-    // "<name>: in use by another thread" instead of racing it; calls nest on one thread.
+    // Held for the length of every call that asks the server for work: connecting, preparing,
+    // opening, fetching, executing, transactions. The connection serves one thread at a time: such
+    // a call from a second thread while one is under way fails at once with "<name>: in use by
+    // another thread" instead of racing it; calls nest on one thread. Closing and freeing are
+    // not held, as they come only from the thread that owns the connection's datasets.
     class Use {
     public:
         explicit Use(TSQLConnection& connection);

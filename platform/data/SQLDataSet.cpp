@@ -29,15 +29,14 @@ TSQLConnection& TCustomSQLDataSet::connection() const {
 
 void TCustomSQLDataSet::setStatementText(std::string text) {
     Close();
-    const bool extended = text.starts_with(text_);
     text_ = std::move(text);
     paramsStale_ = true;
-    if (!extended) Params();
+    Params();
 }
 
-void TCustomSQLDataSet::appendStatementText(std::string_view more) {
+void TCustomSQLDataSet::appendStatementLine(std::string_view line) {
     Close();
-    text_.append(more);
+    text_.append(line).append("\r\n");
     paramsStale_ = true;
 }
 
@@ -59,7 +58,7 @@ TParams& TCustomSQLDataSet::Params() {
 }
 
 std::vector<dbxdrv::ColumnInfo> TCustomSQLDataSet::Describe() {
-    if (statement_) return statement_->columns();
+    if (active_) return columns_;
     TSQLConnection::Use use(connection());
     return connection().prepare(parsed().serverSql)->columns();
 }
@@ -71,7 +70,8 @@ void TCustomSQLDataSet::Open() {
     try {
         statement_ = connection().prepare(parsed_.serverSql);
         cursor_ = driverCall([&] { return statement_->open(values); });
-        if (!hasPersistentFields()) makeDynamicFields(statement_->columns());
+        columns_ = statement_->columns();
+        if (!hasPersistentFields()) makeDynamicFields(columns_);
         active_ = true;
         eof_ = false;
         Next();
@@ -87,10 +87,14 @@ void TCustomSQLDataSet::Next() {
     bool more = driverCall([&] { return cursor_->fetch(); });
     row_.clear();
     if (!more) {
+        // Past the end the select has nothing more to give: its cursor and the transaction it
+        // reads in end now, not when the dataset is next closed, which may be never.
         eof_ = true;
+        cursor_.reset();
+        statement_.reset();
         return;
     }
-    std::size_t count = statement_->columns().size();
+    std::size_t count = columns_.size();
     row_.reserve(count);
     driverCall([&] {
         for (std::size_t i = 0; i < count; ++i) row_.push_back(cursor_->value(static_cast<int>(i)));
@@ -100,6 +104,7 @@ void TCustomSQLDataSet::Next() {
 void TCustomSQLDataSet::Close() {
     cursor_.reset();
     statement_.reset();
+    columns_.clear();
     row_.clear();
     eof_ = true;
     if (active_) dropDynamicFields();
@@ -117,8 +122,6 @@ void TCustomSQLDataSet::ExecSQL() {
     connection().execute(parsed_.serverSql, values);
 }
 
-std::int64_t TCustomSQLDataSet::RowsAffected() { return connection().rowsAffected(); }
-
 const dbxdrv::Value* TCustomSQLDataSet::currentValue(int column) const {
     if (eof_ || column < 0 || static_cast<std::size_t>(column) >= row_.size()) return nullptr;
     return &row_[static_cast<std::size_t>(column)];
@@ -134,8 +137,7 @@ void TSQLText::Clear() {
 
 void TSQLText::Add(const std::string& line) {
     lines_.push_back(line);
-    query_.appendStatementText(line);
-    query_.appendStatementText("\r\n");
+    query_.appendStatementLine(line);
 }
 
 std::string TSQLText::Text() const { return query_.StatementText(); }

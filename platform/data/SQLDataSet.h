@@ -29,11 +29,9 @@ public:
     bool Eof() const override { return eof_; }
     // Fetches the next row; past the last one every field reads NULL.
     void Next() override;
-    // Runs the statement once with every parameter bound.
+    // Runs the statement once with every parameter bound. The count of rows it affected would
+    // be a question to the server of its own, and nothing in the program uses it.
     void ExecSQL();
-    // The count of rows that the last ExecSQL affected: a question to the server of its own,
-    // which ExecSQL does not ask, since nothing in the program uses the count.
-    std::int64_t RowsAffected();
 
     // The selection's columns, from the server's description, without running it.
     std::vector<dbxdrv::ColumnInfo> Describe();
@@ -46,11 +44,11 @@ public:
     void connectionDestroyed();
 
 protected:
-    // Closes, then rebuilds the parameter list from the whole text: a name that stood in the list
-    // before keeps its value and type.
+    // Each closes, then rebuilds the parameter list from the whole text: a name that stood in
+    // the list before keeps its value and type.
     void setStatementText(std::string text);
-    // The same for the text with more appended.
-    void appendStatementText(std::string_view more);
+    // The text with one more line, ended by CR LF.
+    void appendStatementLine(std::string_view line);
 
 private:
     TSQLConnection& connection() const;
@@ -59,15 +57,18 @@ private:
 
     TSQLConnection* connection_ = nullptr;
     std::string text_;
-    // A text that grows by added lines keeps every mark it had, so the rebuild of the parameter
-    // list waits for its first use: a statement built line by line is parsed once, not per line.
+    // A text that grows by whole lines keeps every mark it had (a line end ends any name), so
+    // after an added line the rebuild of the parameter list waits for its first use: a statement
+    // built line by line is parsed once, not once per line.
     bool paramsStale_ = false;
     std::string parsedText_;
     ParsedStatement parsed_;
     TParams params_;
-    // Held only while a select is open, so a closed dataset keeps nothing of a table in use.
+    // Held only while a select has rows to give, so a dataset past its end or closed keeps nothing
+    // of a table in use, nor a transaction open.
     std::unique_ptr<dbxdrv::Statement> statement_;
     std::unique_ptr<dbxdrv::Cursor> cursor_;
+    std::vector<dbxdrv::ColumnInfo> columns_;  // of the open select
     std::vector<dbxdrv::Value> row_;
     bool eof_ = true;
 };

@@ -42,6 +42,16 @@ TEST_F(Lookup, ABillOnTheCommandLineIsLookedUpAsTheWindowOpens) {
     EXPECT_TRUE(form_->Visible());
 }
 
+// The list is filled to its end, so the select has nothing more to give: a program left open all
+// day must not keep a transaction open all day, which would hold back the server's clean-up.
+TEST_F(Lookup, ALookupKeepsNoTransactionOpen) {
+    start({"B1"});
+    ASSERT_EQ(items().size(), 2u);
+    const std::string open = db_->isql(
+        "select 'open:' || count(*) from mon$transactions where mon$attachment_id <> current_connection;");
+    EXPECT_NE(open.find("open:0"), std::string::npos) << open;
+}
+
 TEST_F(Lookup, WithoutABillOnTheCommandLineNothingIsLookedUp) {
     for (const char* arg : {"", "  \t "}) {
         SCOPED_TRACE(std::string("'") + arg + "'");

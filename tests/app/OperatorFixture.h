@@ -102,6 +102,19 @@ protected:
         return copy;
     }
 
+    // How many statements of other connections are running now whose text contains text: a
+    // statement waiting on a lock is one of them. Asked through SQLConnection1.
+    int running(const char* text) {
+        auto& q = *form_->SQLQuery1;
+        q.Close();
+        q.SQL().Clear();
+        q.SQL().Add("select count(*) from mon$statements where mon$state = 1"
+                    " and mon$attachment_id <> current_connection and mon$sql_text containing :TEXT");
+        q.ParamByName("TEXT").SetValue(std::string(text));
+        q.Open();
+        return std::stoi(q.Fields(0).AsString());
+    }
+
     std::unique_ptr<forms::TApplication> app_;
 };
 

@@ -6,7 +6,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "support/TestDatabase.h"
 
@@ -196,6 +198,9 @@ TEST_F(Transfer, AFailingUnitKeepsItsEarlierCopyAndStopsTheTransferThere) {
         {"a second unit with the first one's receiver", "甲,新竹市,30",
          "The delivery bill B1-甲 was already written by an earlier unit of this transfer", {{"舊乙"}, 1},
          {{"台北市"}, 3}},
+        {"a second unit whose receiver differs by trailing blanks, which the server ignores", "甲  ,新竹市,30",
+         "The delivery bill B1-甲   was already written by an earlier unit of this transfer", {{"舊乙"}, 1},
+         {{"台北市"}, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,7 +324,8 @@ TEST_F(Transfer, WhileTheServerMakesItWaitTheWindowShowsProgressAndTakesNoInput)
             }
             frames.insert(form_->Animate1->CurrentFrame());
             hourGlassWhileWaiting = hourGlass();
-            if (waiting.elapsed() < 600) return;
+            // Released only once the delete is seen waiting, so that a commit meets it there.
+            if (waiting.elapsed() < 600 || running("delete from ADMINISTER_SUB") == 0) return;
             try {
                 form_->SQLConnection2->StartTransaction({1, 0, dbx::xilREADCOMMITTED, 0});
             } catch (const rtl::Exception& e) {
@@ -419,14 +425,28 @@ TEST_F(Transfer, TwoProgramsTransferringOneBillAtOnceLeaveOneCopyPerUnit) {
         q.SQL().Clear();
         q.SQL().Add("select count(*) from BARRIER_ARRIVED");
         q.Open();
-        return q.Fields(0).AsString();
+        return std::stoi(q.Fields(0).AsString());
     };
+    // Whatever happens here, the programs are let go in the end.
+    bool opened = false;
+    auto open = [&] {
+        if (!std::exchange(opened, true)) db_->run("insert into BARRIER_OPEN values (1);");
+    };
+    struct OpenAtTheEnd {
+        std::function<void()> open;
+        ~OpenAtTheEnd() { open(); }
+    } openAtTheEnd{open};
 
     testsupport::ChildProcess first({PRESS_TRANSFER_PATH, "B1"});
     testsupport::ChildProcess second({PRESS_TRANSFER_PATH, "B1"});
-    for (int waited = 0; arrivals() == "0" && waited < 300; ++waited) QTest::qWait(100);
-    QTest::qWait(1000);
-    db_->run("insert into BARRIER_OPEN values (1);");
+    // Both inside their first unit at once: both at the barrier, or one there and the other
+    // waiting to lock the bill.
+    for (int waited = 0; waited < 600; ++waited) {
+        const int inside = arrivals();
+        if (inside == 2 || (inside == 1 && running("with lock") == 1)) break;
+        QTest::qWait(100);
+    }
+    open();
     for (auto* program : {&first, &second}) {
         const std::string said = program->wait().second;
         const bool completed = said.find("Information: 匯出完成") != std::string::npos;

@@ -7,9 +7,11 @@
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -59,20 +62,42 @@ public:
             getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("no listening socket");
         port_ = ntohs(address.sin_port);
-        if (hangUp)
-            hangUp_ = std::thread([this] { ::close(::accept(socket_, nullptr, nullptr)); });
+        accepter_ = std::thread([this, hangUp] { accept(hangUp); });
     }
     ~SilentServer() {
-        if (hangUp_.joinable())
-            hangUp_.join();
+        stop_ = true;
+        accepter_.join();
+        if (client_ >= 0)
+            ::close(client_);
         ::close(socket_);
     }
     std::string location() const { return "127.0.0.1/" + std::to_string(port_) + ":/srv/sales.fdb"; }
+    // Returns once a client has connected, and so waits for an answer that never comes.
+    void waitForClient() const { connected_.wait(); }
 
 private:
+    void accept(bool hangUp) {
+        pollfd listening{socket_, POLLIN, 0};
+        while (!stop_) {
+            if (poll(&listening, 1, 50) <= 0)
+                continue;
+            client_ = ::accept(socket_, nullptr, nullptr);
+            if (hangUp) {
+                ::close(client_);
+                client_ = -1;
+            }
+            connectedPromise_.set_value();
+            return;
+        }
+    }
+
     int socket_;
     int port_ = 0;
-    std::thread hangUp_;
+    int client_ = -1;
+    std::atomic<bool> stop_ = false;
+    std::promise<void> connectedPromise_;
+    std::shared_future<void> connected_ = connectedPromise_.get_future().share();
+    std::thread accepter_;
 };
 
 class DriverTest : public ::testing::Test {
@@ -204,8 +229,10 @@ TEST_F(DriverTest, ASignalEndsTheProgramWhileItWaitsForASilentServer) {
             EXPECT_EXIT(
                 {
                     SilentServer server;
-                    std::thread([sig] {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    // Sent while the attach waits for the server's answer.
+                    std::thread([sig, &server] {
+                        server.waitForClient();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
                         kill(getpid(), sig);
                     }).detach();
                     const auto attach = [&] {

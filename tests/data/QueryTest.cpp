@@ -44,6 +44,17 @@ TEST(QueryText, LinesEndInCrLfAndParametersFollowTheWholeText) {
     EXPECT_EQ(failure([&] { q.ParamByName("NOPE"); }), "SQL_Master: Parameter 'NOPE' not found");
 }
 
+TEST(QueryText, EveryChangeOfACommandRebuildsTheListFromTheWholeText) {
+    // A text that merely starts like the one before is no proof: ":A" became ":AB" on the way.
+    dbx::TSQLDataSet dataset(nullptr, "SQL_SaleSub");
+    dataset.SetCommandText("select * from T where A = :A");
+    dataset.Params().ParamByName("A").SetValue(std::string("kept?"));
+    dataset.SetCommandText("select * from T where A = :AB");
+    dataset.SetCommandText("select * from T where A = :AB or B = :A");
+    ASSERT_EQ(dataset.Params().Count(), 2);
+    EXPECT_EQ(dataset.Params().ParamByName("A").DataType(), dbx::ftUnknown);
+}
+
 TEST(QueryText, AParameterTakesTheTypeOfItsFirstValue) {
     struct Case {
         rtl::Variant value;
@@ -170,7 +181,6 @@ TEST_F(QueryWalk, Big5TextPassesByteForByteWithoutACharacterSet) {
     query_->ParamByName("REC_ADD").SetValue(std::string("\xBE\x50\xB3\x66\xB0\x74\xB0\x65"));
     query_->ParamByName("REC_MEM").SetValue(name);
     query_->ExecSQL();
-    EXPECT_EQ(query_->RowsAffected(), 1);  // asked afterwards, once the statement's work is committed
     select("C1");
     EXPECT_EQ(query_->Fields(1).AsString(), name);
     EXPECT_EQ(query_->Fields(2).AsString(), "\xBE\x50\xB3\x66\xB0\x74\xB0\x65");

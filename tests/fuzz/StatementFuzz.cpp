@@ -1,6 +1,9 @@
 // The parameter parsing of statement texts. Each mark ":NAME" becomes one "?" and nothing else
-// changes length; the names are the marks without repeats, in order of first appearance; and the
-// text sent to the server holds no mark any more.
+// changes length; the names are the marks without repeats, in order of first appearance, and each
+// mark points at its own name; the text sent to the server holds no mark any more; and a line
+// added after a line end takes no mark away from the lines before it, which a statement built
+// line by line relies on.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(sql.size() - parsed.serverSql.size() == markLengths);
     FUZZ_CHECK(parsed.names == withoutRepeats(parsed.marks));
+    FUZZ_CHECK(parsed.markNames.size() == parsed.marks.size());
+    for (std::size_t i = 0; i < parsed.marks.size(); ++i)
+        FUZZ_CHECK(parsed.markNames[i] < parsed.names.size() &&
+                   rtl::equalsNoCase(parsed.names[parsed.markNames[i]], parsed.marks[i]));
+
+    // The input taken as two lines, split at its middle.
+    const std::string first = std::string(sql.substr(0, sql.size() / 2)) + "\r\n";
+    const std::string both = first + std::string(sql.substr(sql.size() / 2)) + "\r\n";
+    const std::vector<std::string> before = dbx::parseStatement(first).marks;
+    const std::vector<std::string> after = dbx::parseStatement(both).marks;
+    FUZZ_CHECK(after.size() >= before.size() && std::equal(before.begin(), before.end(), after.begin()));
 
     const dbx::ParsedStatement again = dbx::parseStatement(parsed.serverSql);
     FUZZ_CHECK(again.marks.empty());
