@@ -11,7 +11,10 @@
 
 namespace {
 
+// The field's text read as a number.
 double number(const dbx::TField& field, double otherwise) {
+    const rtl::Variant value = field.Value();
+    if (const auto* d = std::get_if<double>(&value)) return rtl::floatThroughText(*d).value_or(otherwise);
     return rtl::textToNumber(field.AsString()).value_or(otherwise);
 }
 

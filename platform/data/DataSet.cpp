@@ -40,13 +40,14 @@ TField* TDataSet::FindField(std::string_view fieldName) const {
                 shadowed_[i] = rtl::equalsNoCase(fields_[i]->FieldName, fields_[j]->FieldName);
         shadowedKnown_ = true;
     }
-    for (std::size_t tried = 0; tried < fields_.size(); ++tried) {
-        const std::size_t i = (nextField_ + tried) % fields_.size();
-        if (!shadowed_[i] && rtl::equalsNoCase(fields_[i]->FieldName, fieldName)) {
-            nextField_ = i + 1;
-            return fields_[i];
-        }
-    }
+    auto found = [&](std::size_t i) {
+        if (shadowed_[i] || !rtl::equalsNoCase(fields_[i]->FieldName, fieldName)) return false;
+        nextField_ = i + 1;
+        return true;
+    };
+    if (nextField_ < fields_.size() && found(nextField_)) return fields_[nextField_ - 1];
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (found(i)) return fields_[i];
     return nullptr;
 }
 

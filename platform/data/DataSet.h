@@ -23,8 +23,8 @@ public:
     virtual bool Eof() const = 0;
     virtual void Next() = 0;
 
-    // Fails with "<name>: Field '%s' not found". The first field of that name; the search starts
-    // after the field found last, as a row is read field after field.
+    // Fails with "<name>: Field '%s' not found". The first field of that name; the one after the
+    // field found last is tried first, as a row is read field after field.
     TField& FieldByName(std::string_view fieldName) const;
     TField* FindField(std::string_view fieldName) const;
     // Counts from 0; fails with "List index out of bounds (%d)".

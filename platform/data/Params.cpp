@@ -41,9 +41,9 @@ bool isNameByte(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$
 
 }  // namespace
 
-void TParam::SetValue(const rtl::Variant& value) {
-    value_ = value;
+void TParam::SetValue(rtl::Variant value) {
     if (dataType_ == ftUnknown) dataType_ = typeOf(value);
+    value_ = std::move(value);
 }
 
 void TParam::SetAsInteger(std::int32_t value) {

@@ -21,7 +21,7 @@ public:
     const rtl::Variant& Value() const { return value_; }
 
     // An untyped parameter takes the value's type; a NULL leaves it untyped.
-    void SetValue(const rtl::Variant& value);
+    void SetValue(rtl::Variant value);
     void SetAsInteger(std::int32_t value);
     void SetAsString(const std::string& value) { SetValue(rtl::Variant(value)); }
     void Clear();

@@ -34,6 +34,13 @@ void TCustomSQLDataSet::setStatementText(std::string text) {
     Params();
 }
 
+void TCustomSQLDataSet::clearStatementText() {
+    Close();
+    text_.clear();  // keeps its room: a statement built afresh for every line needs it again
+    paramsStale_ = false;
+    params_.rebuild({});
+}
+
 void TCustomSQLDataSet::appendStatementLine(std::string_view line) {
     Close();
     text_.append(line).append("\r\n");
@@ -130,16 +137,9 @@ const dbxdrv::Value* TCustomSQLDataSet::currentValue(int column) const {
 TSQLQuery::TSQLQuery(rtl::Component* owner, std::string name) : TCustomSQLDataSet(owner, std::move(name)), sql_(*this) {}
 
 void TSQLText::Clear() {
-    if (lines_.empty()) return;
-    lines_.clear();
-    query_.setStatementText({});
+    if (!query_.StatementText().empty()) query_.clearStatementText();
 }
 
-void TSQLText::Add(const std::string& line) {
-    lines_.push_back(line);
-    query_.appendStatementLine(line);
-}
-
-std::string TSQLText::Text() const { return query_.StatementText(); }
+void TSQLText::Add(const std::string& line) { query_.appendStatementLine(line); }
 
 }  // namespace dbx

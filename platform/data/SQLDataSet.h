@@ -49,6 +49,8 @@ protected:
     void setStatementText(std::string text);
     // The text with one more line, ended by CR LF.
     void appendStatementLine(std::string_view line);
+    // No text, and so no parameter.
+    void clearStatementText();
 
 private:
     TSQLConnection& connection() const;
@@ -79,15 +81,13 @@ class TSQLQuery;
 class TSQLText {
 public:
     explicit TSQLText(TSQLQuery& query) : query_(query) {}
+    // Clearing a list that holds lines leaves no statement and no parameter; clearing an empty
+    // list changes nothing.
     void Clear();
     void Add(const std::string& line);
-    int Count() const { return static_cast<int>(lines_.size()); }
-    const std::string& operator[](int i) const { return lines_.at(static_cast<std::size_t>(i)); }
-    std::string Text() const;
 
 private:
     TSQLQuery& query_;
-    std::vector<std::string> lines_;
 };
 
 class TSQLQuery : public TCustomSQLDataSet {

@@ -58,8 +58,9 @@ struct Client {
 };
 
 // Owns one interface. Ending it (detach, rollback, free, close) releases it on success; when
-// ending fails, or the owner gives up, the reference is only released.
-template <class T, void (*End)(T*, ThrowStatusWrapper*)>
+// ending fails, or the owner gives up, the reference is only released. Without End, dropping the
+// handle only releases the reference: for a shared interface someone else ends.
+template <class T, void (*End)(T*, ThrowStatusWrapper*) = nullptr>
 class Handle {
 public:
     Handle() = default;
@@ -86,11 +87,15 @@ public:
         if (!handle_)
             return;
         T* handle = std::exchange(handle_, nullptr);
-        try {
-            Status status(client_->master);
-            End(handle, &status);
-        } catch (...) {
+        if constexpr (End == nullptr) {
             handle->release();
+        } else {
+            try {
+                Status status(client_->master);
+                End(handle, &status);
+            } catch (...) {
+                handle->release();
+            }
         }
     }
 
@@ -104,16 +109,13 @@ inline void rollback(Firebird::ITransaction* t, ThrowStatusWrapper* s) { t->roll
 inline void freeStatement(Firebird::IStatement* st, ThrowStatusWrapper* s) { st->free(s); }
 inline void closeCursor(Firebird::IResultSet* r, ThrowStatusWrapper* s) { r->close(s); }
 inline void closeBlob(Firebird::IBlob* b, ThrowStatusWrapper* s) { b->close(s); }
-// For a reference that ends nothing when dropped: a shared interface someone else ends.
-template <class T>
-void releaseOnly(T* i, ThrowStatusWrapper*) { i->release(); }
 
 using Attachment = Handle<Firebird::IAttachment, detach>;
 using TransactionHandle = Handle<Firebird::ITransaction, rollback>;
 using StatementHandle = Handle<Firebird::IStatement, freeStatement>;
 using ResultSet = Handle<Firebird::IResultSet, closeCursor>;
 using Blob = Handle<Firebird::IBlob, closeBlob>;
-using Metadata = Handle<Firebird::IMessageMetadata, releaseOnly<Firebird::IMessageMetadata>>;
-using TransactionRef = Handle<Firebird::ITransaction, releaseOnly<Firebird::ITransaction>>;
+using Metadata = Handle<Firebird::IMessageMetadata>;
+using TransactionRef = Handle<Firebird::ITransaction>;
 
 }  // namespace dbxfb

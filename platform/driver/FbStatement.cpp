@@ -8,7 +8,7 @@ namespace dbxfb {
 using namespace dbxdrv;
 
 FbStatement::FbStatement(FbConnection& connection, StatementHandle handle)
-    : connection_(connection), handle_(std::move(handle)) {
+    : connection_(connection), handle_(std::move(handle)), executeStatus_(connection.client().master) {
     const Client& client = connection_.client();
     Status status(client.master);
     Metadata input(&client, handle_->getInputMetadata(&status));
@@ -31,11 +31,10 @@ void FbStatement::execute(const std::vector<Value>& params) {
     connection_.client().guard([&] {
         void* input = bind(params);
         TransactionUse transaction = connection_.useTransaction();
-        Status status(connection_.client().master);
         // Rows a statement hands back without a cursor (RETURNING, a procedure's outputs) are dropped.
         std::vector<unsigned char> output(outputLength_);
         const bool hasOutput = !fields_.empty();
-        handle_->execute(&status, transaction.get(), inputLayout_.metadata(), input,
+        handle_->execute(&executeStatus_, transaction.get(), inputLayout_.metadata(), input,
                          hasOutput ? output_.get() : nullptr, hasOutput ? output.data() : nullptr);
         transaction.finish();
     });

@@ -28,6 +28,9 @@ private:
     int parameterCount_ = 0;
     InputLayout inputLayout_;
     std::vector<unsigned char> input_;
+    // Kept for every execution of a statement that may run once per copied line; each call of
+    // the client library clears it first.
+    Status executeStatus_;
 };
 
 class FbCursor final : public dbxdrv::Cursor {

@@ -138,10 +138,16 @@ ParamShape shapeOf(const Value& value, unsigned textCharset) {
 }  // namespace
 
 void InputLayout::fit(const Client& client, const std::vector<Value>& values, unsigned textCharset) {
+    const auto fits = [&] {
+        if (values.size() != shapes_.size() || (!metadata_ && !values.empty())) return false;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!(shapeOf(values[i], textCharset) == shapes_[i])) return false;
+        return true;
+    };
+    if (fits()) return;
     std::vector<ParamShape> shapes;
     shapes.reserve(values.size());
     for (const Value& value : values) shapes.push_back(shapeOf(value, textCharset));
-    if (shapes == shapes_ && (metadata_ || shapes.empty())) return;
 
     metadata_ = Metadata();
     shapes_.clear();
@@ -170,7 +176,9 @@ void InputLayout::fit(const Client& client, const std::vector<Value>& values, un
 }
 
 void InputLayout::write(const std::vector<Value>& values, std::vector<unsigned char>& message) const {
-    message.assign(length_, 0);
+    // Every field's length and null flag is written, and the server reads no byte beyond a
+    // text's length: what an earlier message left in the rest of a reused buffer is never read.
+    message.resize(length_);
     for (std::size_t i = 0; i < values.size(); ++i) {
         unsigned char* at = message.data() + offsets_[i];
         writeAt<std::int16_t>(message.data() + nullOffsets_[i], std::holds_alternative<std::monostate>(values[i]) ? -1 : 0);

@@ -47,7 +47,9 @@ char decimalSeparator() {
     return known.separator;
 }
 
-std::string floatToText(double value) {
+namespace {
+
+std::string formatFloat(double value, char separator) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";
@@ -78,7 +80,6 @@ std::string floatToText(double value) {
     const std::string_view expText = text.substr(ePos + 1);
     std::from_chars(expText.data() + (expText[0] == '+' ? 1 : 0), expText.data() + expText.size(), exponent);
 
-    const char separator = decimalSeparator();
     std::string out = negative ? "-" : "";
     if (exponent >= 15 || exponent < -5) {
         out += digits[0];
@@ -103,8 +104,6 @@ std::string floatToText(double value) {
     }
     return out;
 }
-
-namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -138,9 +137,7 @@ bool beyondDoubleIsTiny(std::string_view intDigits, std::string_view fracDigits,
     return magnitude + (expNegative ? -exponent : exponent) < 0;
 }
 
-}  // namespace
-
-std::optional<double> textToNumber(std::string_view text) {
+std::optional<double> readNumber(std::string_view text, char separator) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
 
@@ -152,7 +149,7 @@ std::optional<double> textToNumber(std::string_view text) {
     }
     const std::string_view intDigits = takeDigits(text);
     std::string_view fracDigits;
-    const bool hasSeparator = !text.empty() && text[0] == decimalSeparator();
+    const bool hasSeparator = !text.empty() && text[0] == separator;
     if (hasSeparator) {
         text.remove_prefix(1);
         fracDigits = takeDigits(text);
@@ -184,6 +181,14 @@ std::optional<double> textToNumber(std::string_view text) {
     if (ec != std::errc() || ptr != plain.data() + plain.size()) return std::nullopt;
     return value;
 }
+
+}  // namespace
+
+std::string floatToText(double value) { return formatFloat(value, decimalSeparator()); }
+
+std::optional<double> textToNumber(std::string_view text) { return readNumber(text, decimalSeparator()); }
+
+std::optional<double> floatThroughText(double value) { return readNumber(formatFloat(value, '.'), '.'); }
 
 std::optional<int> textToInt(std::string_view text, bool hex) {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);

@@ -1,6 +1,6 @@
 // Numbers written as text and read back, with the decimal separator of the user's regional
-// settings: the LC_NUMERIC locale of the environment (LC_ALL, LC_NUMERIC, LANG), read afresh
-// at every call, "." when none is set. Never depends on the process's setlocale() state.
+// settings: the LC_NUMERIC locale of the environment (LC_ALL, LC_NUMERIC, LANG), followed at
+// every call, "." when none is set. Never depends on the process's setlocale() state.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,11 @@ std::string floatToText(double value);
 // ("E"/"e", optional sign, digits; no digits counts 0). Anything else: no number.
 // A number too small for a double reads as 0 (with its sign); one too large is no number.
 std::optional<double> textToNumber(std::string_view text);
+
+// What a double's text reads back as, textToNumber(floatToText(value)): the value at 15
+// significant digits, none for an infinity or NaN. The separator cancels out, so no locale is
+// looked up: a copied line reads several numbers this way.
+std::optional<double> floatThroughText(double value);
 
 // A whole number as the settings read them: optional blanks around, optional sign, decimal
 // digits, within 32 bits. With hex, the digits are hexadecimal.

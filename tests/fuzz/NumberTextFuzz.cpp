@@ -43,6 +43,7 @@ void checkReading(const std::string& text) {
 
 void checkWriting(double d) {
     const std::string text = rtl::floatToText(d);
+    FUZZ_CHECK(rtl::floatThroughText(d) == rtl::textToNumber(text));
     if (!std::isfinite(d)) {
         FUZZ_CHECK(!rtl::textToNumber(text));
         return;

@@ -64,7 +64,11 @@ void expectRoundTrips() {
         const std::optional<double> read = textToNumber(text);
         ASSERT_TRUE(read) << d << " wrote \"" << text << '"';
         EXPECT_EQ(*read, roundedTo15Digits(d)) << d << " wrote \"" << text << '"';
+        EXPECT_EQ(rtl::floatThroughText(d), read) << d;  // the same, without the locale
     }
+    for (double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(rtl::floatThroughText(d), std::nullopt) << d;
 }
 
 TEST(DecimalSeparator, FollowsTheEnvironmentNotSetlocale) {
