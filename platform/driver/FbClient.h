@@ -7,6 +7,7 @@
 #include <firebird/Interface.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace dbxfb {
@@ -60,7 +61,7 @@ struct Client {
 // Owns one interface. Ending it (detach, rollback, free, close) releases it on success; when
 // ending fails, or the owner gives up, the reference is only released. Without End, dropping the
 // handle only releases the reference: for a shared interface someone else ends.
-template <class T, void (*End)(T*, ThrowStatusWrapper*) = nullptr>
+template <class T, auto End = nullptr>
 class Handle {
 public:
     Handle() = default;
@@ -87,7 +88,7 @@ public:
         if (!handle_)
             return;
         T* handle = std::exchange(handle_, nullptr);
-        if constexpr (End == nullptr) {
+        if constexpr (std::is_null_pointer_v<decltype(End)>) {
             handle->release();
         } else {
             try {
