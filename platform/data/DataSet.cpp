@@ -33,21 +33,24 @@ TDataSet::~TDataSet() {
 }
 
 TField* TDataSet::FindField(std::string_view fieldName) const {
+    const std::size_t count = fields_.size();
     if (!shadowedKnown_) {
-        shadowed_.assign(fields_.size(), false);
-        for (std::size_t i = 0; i < fields_.size(); ++i)
+        shadowed_.assign(count, false);
+        for (std::size_t i = 0; i < count; ++i)
             for (std::size_t j = 0; j < i && !shadowed_[i]; ++j)
                 shadowed_[i] = rtl::equalsNoCase(fields_[i]->FieldName, fields_[j]->FieldName);
         shadowedKnown_ = true;
     }
-    auto found = [&](std::size_t i) {
-        if (shadowed_[i] || !rtl::equalsNoCase(fields_[i]->FieldName, fieldName)) return false;
-        nextField_ = i + 1;
-        return true;
-    };
-    if (nextField_ < fields_.size() && found(nextField_)) return fields_[nextField_ - 1];
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (found(i)) return fields_[i];
+    // From the one after the field found last, round the list once: with the later fields of a
+    // name left out, whichever is met first is the first field of that name.
+    for (std::size_t tried = 0, i = nextField_ < count ? nextField_ : 0; tried < count;
+         ++tried, i = i + 1 < count ? i + 1 : 0) {
+        const std::string& name = fields_[i]->FieldName;
+        if (name.size() == fieldName.size() && !shadowed_[i] && rtl::equalsNoCase(name, fieldName)) {
+            nextField_ = i + 1 < count ? i + 1 : 0;
+            return fields_[i];
+        }
+    }
     return nullptr;
 }
 

@@ -23,8 +23,8 @@ public:
     virtual bool Eof() const = 0;
     virtual void Next() = 0;
 
-    // Fails with "<name>: Field '%s' not found". The first field of that name; the one after the
-    // field found last is tried first, as a row is read field after field.
+    // Fails with "<name>: Field '%s' not found". The first field of that name, looked for from
+    // the one after the field found last, as a row is read field after field.
     TField& FieldByName(std::string_view fieldName) const;
     TField* FindField(std::string_view fieldName) const;
     // Counts from 0; fails with "List index out of bounds (%d)".
@@ -56,7 +56,7 @@ private:
     // Whether a field bears the name of one before it (and so is never found), worked out again
     // when a field comes or goes (a field's name is settled before it joins); and where the next
     // search starts. Kept by a const lookup: a dataset is read by one thread at a time.
-    mutable std::vector<bool> shadowed_;
+    mutable std::vector<char> shadowed_;
     mutable bool shadowedKnown_ = false;
     mutable std::size_t nextField_ = 0;
     std::vector<std::unique_ptr<TField>> dynamicFields_;

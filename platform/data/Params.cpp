@@ -76,9 +76,10 @@ dbxdrv::Value TParam::bound() const {
 }
 
 TParam* TParams::FindParam(std::string_view name) {
-    for (std::size_t tried = 0; tried < params_.size(); ++tried) {
-        const std::size_t i = (next_ + tried) % params_.size();
-        if (rtl::equalsNoCase(params_[i].Name(), name)) {
+    const std::size_t count = params_.size();
+    for (std::size_t tried = 0, i = next_ < count ? next_ : 0; tried < count; ++tried, i = i + 1 < count ? i + 1 : 0) {
+        const std::string& candidate = params_[i].Name();
+        if (candidate.size() == name.size() && rtl::equalsNoCase(candidate, name)) {
             next_ = i + 1;
             return &params_[i];
         }
