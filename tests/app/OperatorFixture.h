@@ -105,12 +105,17 @@ protected:
     // How many statements of other connections are running now whose text contains text: a
     // statement waiting on a lock is one of them. Asked through SQLConnection1.
     int running(const char* text) {
+        return count("select count(*) from mon$statements where mon$state = 1"
+                     " and mon$attachment_id <> current_connection and mon$sql_text containing :TEXT",
+                     text);
+    }
+    // The number a one-row count gives, asked through SQLConnection1; text goes to :TEXT.
+    int count(const char* select, const std::string& text = {}) {
         auto& q = *form_->SQLQuery1;
         q.Close();
         q.SQL().Clear();
-        q.SQL().Add("select count(*) from mon$statements where mon$state = 1"
-                    " and mon$attachment_id <> current_connection and mon$sql_text containing :TEXT");
-        q.ParamByName("TEXT").SetValue(std::string(text));
+        q.SQL().Add(select);
+        if (dbx::TParam* param = q.Params().FindParam("TEXT")) param->SetValue(text);
         q.Open();
         return std::stoi(q.Fields(0).AsString());
     }

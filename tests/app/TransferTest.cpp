@@ -31,6 +31,11 @@ protected:
         insert("SAL_MASTER", fullHeader());  // B1 of customer C001, TOTAL_AMT 5
         for (int item = 1; item <= 3; ++item) insert("SAL_SUB", fullLine(item));  // QTY 3 each
     }
+    // B1-甲, B1-乙 and B1-丙 addressed to 舊甲, 舊乙 and 舊丙, one line each.
+    void addEarlierCopiesOfThreeUnits() {
+        for (const char* target : {"B1-甲", "B1-乙", "B1-丙"})
+            addEarlierCopy(target, std::string("舊").append(target + 3).c_str(), 1);
+    }
     void addThreeUnits() {
         addUnit("甲", "台北市", "50");
         addUnit("乙", "新竹市", "30");
@@ -211,8 +216,7 @@ TEST_F(Transfer, AFailingUnitKeepsItsEarlierCopyAndStopsTheTransferThere) {
         addUnit("甲", "台北市", "50");
         addUnit(second.receiver, second.address, second.percentText);
         addUnit("丙", "台中市", "20");
-        for (const char* target : {"B1-甲", "B1-乙", "B1-丙"})
-            addEarlierCopy(target, std::string("舊").append(target + 3).c_str(), 1);
+        addEarlierCopiesOfThreeUnits();
 
         const auto boxes = transferB1();
         ASSERT_EQ(boxes.size(), 1u);
@@ -370,8 +374,7 @@ TEST_F(Transfer, AServerStoppedDuringATransferIsReportedAndHalfWritesNothing) {
     addUnit("甲", "台北市", "50");
     addUnit("乙", "新竹市", "30");
     addUnit("丙", "台中市", "20");
-    for (const char* target : {"B1-甲", "B1-乙", "B1-丙"})
-        addEarlierCopy(target, std::string("舊").append(target + 3).c_str(), 1);
+    addEarlierCopiesOfThreeUnits();
     start();
     lookUp("B1");
 
@@ -425,14 +428,7 @@ TEST_F(Transfer, TwoProgramsTransferringOneBillAtOnceLeaveOneCopyPerUnit) {
         "  while (not exists (select 1 from BARRIER_OPEN)) do begin end\n"
         "end^\n"
         "set term ;^");
-    auto arrivals = [&] {
-        auto& q = *form_->SQLQuery1;
-        q.Close();
-        q.SQL().Clear();
-        q.SQL().Add("select count(*) from BARRIER_ARRIVED");
-        q.Open();
-        return std::stoi(q.Fields(0).AsString());
-    };
+    auto arrivals = [&] { return count("select count(*) from BARRIER_ARRIVED"); };
     // Whatever happens here, the programs are let go in the end.
     bool opened = false;
     auto open = [&] {
