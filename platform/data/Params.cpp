@@ -19,11 +19,19 @@ TFieldType typeOf(const rtl::Variant& v) {
     return types[v.index()];
 }
 
-std::string textOf(const rtl::Variant& v) {
-    if (const auto* s = std::get_if<std::string>(&v)) return *s;
-    if (const auto* d = std::get_if<double>(&v)) return rtl::floatToText(*d);
-    if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
-    return std::to_string(std::get<std::int16_t>(v));
+void writeText(const rtl::Variant& v, dbxdrv::Value& out) {
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        if (auto* room = std::get_if<std::string>(&out))
+            room->assign(*s);
+        else
+            out = *s;
+    } else if (const auto* d = std::get_if<double>(&v)) {
+        out = rtl::floatToText(*d);
+    } else if (const auto* i = std::get_if<std::int32_t>(&v)) {
+        out = std::to_string(*i);
+    } else {
+        out = std::to_string(std::get<std::int16_t>(v));
+    }
 }
 
 std::int32_t wholeOf(const rtl::Variant& v, const char* target) {
@@ -57,22 +65,31 @@ void TParam::Clear() {
 }
 
 dbxdrv::Value TParam::bound() const {
+    dbxdrv::Value value;
+    bindInto(value);
+    return value;
+}
+
+void TParam::bindInto(dbxdrv::Value& out) const {
     if (dataType_ == ftUnknown) throw rtl::Exception(rtl::format("No value for parameter '%s'", name_));
-    if (rtl::isNull(value_)) return std::monostate{};
+    if (rtl::isNull(value_)) {
+        out = std::monostate{};
+        return;
+    }
     switch (dataType_) {
-        case ftString: return textOf(value_);
-        case ftFloat: return rtl::varToDouble(value_);
-        case ftInteger: return wholeOf(value_, "Integer");
+        case ftString: writeText(value_, out); break;
+        case ftFloat: out = rtl::varToDouble(value_); break;
+        case ftInteger: out = wholeOf(value_, "Integer"); break;
         case ftSmallint: {
             std::int32_t w = wholeOf(value_, "SmallInt");
             if (w < -32768 || w > 32767)
                 throw rtl::Exception(rtl::format("Could not convert variant of type (%s) into type (SmallInt)",
                                                  rtl::variantTypeName(value_)));
-            return static_cast<std::int16_t>(w);
+            out = static_cast<std::int16_t>(w);
+            break;
         }
         case ftUnknown: break;
     }
-    return std::monostate{};
 }
 
 TParam* TParams::FindParam(std::string_view name) {
@@ -93,13 +110,24 @@ TParam& TParams::ParamByName(std::string_view name) {
     throw rtl::Exception(ownerName_.empty() ? message : rtl::format("%s: %s", ownerName_, message));
 }
 
+void TParams::clear() {
+    if (!params_.empty()) cleared_ = std::move(params_);
+    params_.clear();
+    next_ = 0;
+}
+
 void TParams::rebuild(const std::vector<std::string>& names) {
     next_ = 0;
-    // Without old parameters to keep, the list is refilled in place: a statement built afresh
-    // for every copied line costs no new list.
     if (params_.empty() || names.empty()) {
-        params_.clear();
-        for (const auto& name : names) params_.emplace_back(name);
+        const auto named = [](const TParam& p, const std::string& name) { return p.Name() == name; };
+        if (!names.empty() && std::equal(cleared_.begin(), cleared_.end(), names.begin(), names.end(), named)) {
+            params_ = std::move(cleared_);
+            for (TParam& p : params_) p.Clear();
+        } else {
+            params_.clear();
+            for (const auto& name : names) params_.emplace_back(name);
+        }
+        cleared_.clear();
         return;
     }
     std::vector<TParam> rebuilt;
@@ -153,19 +181,20 @@ ParsedStatement parseStatement(std::string_view sql) {
     return out;
 }
 
-std::vector<dbxdrv::Value> bindValues(const ParsedStatement& statement, const TParams& params) {
+void bindValues(const ParsedStatement& statement, const TParams& params, std::vector<dbxdrv::Value>& values) {
     if (params.Count() != static_cast<int>(statement.names.size()))
         throw std::logic_error("the parameter list does not follow the statement");
-    // Every parameter is bound in list order before anything goes to the server.
-    std::vector<dbxdrv::Value> byParam;
-    byParam.reserve(statement.names.size());
-    for (int i = 0; i < params.Count(); ++i) byParam.push_back(params[i].bound());
-    // Each name written once, in list order: the values are the marks' already.
-    if (statement.marks.size() == statement.names.size()) return byParam;
-    std::vector<dbxdrv::Value> values;
-    values.reserve(statement.marks.size());
-    for (std::size_t name : statement.markNames) values.push_back(byParam[name]);
-    return values;
+    // Every parameter is bound in list order before anything goes to the server: a failure
+    // leaves the values half written, and nothing was sent.
+    values.resize(statement.marks.size());
+    if (statement.marks.size() == statement.names.size()) {
+        // Each name written once, in list order: the values are the marks' already.
+        for (int i = 0; i < params.Count(); ++i) params[i].bindInto(values[static_cast<std::size_t>(i)]);
+        return;
+    }
+    std::vector<dbxdrv::Value> byParam(statement.names.size());
+    for (int i = 0; i < params.Count(); ++i) params[i].bindInto(byParam[static_cast<std::size_t>(i)]);
+    for (std::size_t mark = 0; mark < statement.markNames.size(); ++mark) values[mark] = byParam[statement.markNames[mark]];
 }
 
 }  // namespace dbx

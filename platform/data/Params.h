@@ -29,6 +29,8 @@ public:
     // The value as the driver binds it, in the parameter's type. Fails with
     // "No value for parameter '%s'" when the parameter has no type.
     dbxdrv::Value bound() const;
+    // The same, written over out: a text there keeps its room for the next one.
+    void bindInto(dbxdrv::Value& out) const;
 
 private:
     std::string name_;
@@ -49,10 +51,14 @@ public:
 
     // Replaces the list by these names; a name that stood before keeps its value and type.
     void rebuild(const std::vector<std::string>& names);
+    // No parameter. The list is kept aside: a statement built afresh with the same names takes
+    // it back, every parameter unset, without making a new one.
+    void clear();
 
 private:
     std::string ownerName_;
     std::vector<TParam> params_;
+    std::vector<TParam> cleared_;
     std::size_t next_ = 0;
 };
 
@@ -66,7 +72,8 @@ struct ParsedStatement {
 };
 ParsedStatement parseStatement(std::string_view sql);
 
-// The values for the marks, in text order, from a list rebuilt from the statement's names.
-std::vector<dbxdrv::Value> bindValues(const ParsedStatement& statement, const TParams& params);
+// The values for the marks, in text order, from a list rebuilt from the statement's names,
+// written over values (so that a statement run once per line reuses their room).
+void bindValues(const ParsedStatement& statement, const TParams& params, std::vector<dbxdrv::Value>& values);
 
 }  // namespace dbx

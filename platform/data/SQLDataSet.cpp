@@ -38,7 +38,7 @@ void TCustomSQLDataSet::clearStatementText() {
     Close();
     text_.clear();  // keeps its room: a statement built afresh for every line needs it again
     paramsStale_ = false;
-    params_.rebuild({});
+    params_.clear();
 }
 
 void TCustomSQLDataSet::appendStatementLine(std::string_view line) {
@@ -58,7 +58,10 @@ const ParsedStatement& TCustomSQLDataSet::parsed() {
 TParams& TCustomSQLDataSet::Params() {
     if (paramsStale_) {
         // Left as it is for an empty text, so that clearing a statement costs no parse of it.
-        params_.rebuild(text_.empty() ? std::vector<std::string>() : parsed().names);
+        if (text_.empty())
+            params_.rebuild({});
+        else
+            params_.rebuild(parsed().names);
         paramsStale_ = false;
     }
     return params_;
@@ -72,11 +75,11 @@ std::vector<dbxdrv::ColumnInfo> TCustomSQLDataSet::Describe() {
 
 void TCustomSQLDataSet::Open() {
     if (Active()) return;
-    auto values = bindValues(parsed(), Params());
+    bindValues(parsed(), Params(), values_);
     TSQLConnection::Use use(connection());
     try {
         statement_ = connection().prepare(parsed_.serverSql);
-        cursor_ = driverCall([&] { return statement_->open(values); });
+        cursor_ = driverCall([&] { return statement_->open(values_); });
         columns_ = statement_->columns();
         if (!hasPersistentFields()) makeDynamicFields(columns_);
         active_ = true;
@@ -125,8 +128,8 @@ void TCustomSQLDataSet::connectionDestroyed() {
 
 void TCustomSQLDataSet::ExecSQL() {
     Close();
-    auto values = bindValues(parsed(), Params());
-    connection().execute(parsed_.serverSql, values);
+    bindValues(parsed(), Params(), values_);
+    connection().execute(parsed_.serverSql, values_);
 }
 
 const dbxdrv::Value* TCustomSQLDataSet::currentValue(int column) const {
@@ -140,6 +143,6 @@ void TSQLText::Clear() {
     if (!query_.StatementText().empty()) query_.clearStatementText();
 }
 
-void TSQLText::Add(const std::string& line) { query_.appendStatementLine(line); }
+void TSQLText::Add(std::string_view line) { query_.appendStatementLine(line); }
 
 }  // namespace dbx

@@ -72,6 +72,7 @@ private:
     std::unique_ptr<dbxdrv::Cursor> cursor_;
     std::vector<dbxdrv::ColumnInfo> columns_;  // of the open select
     std::vector<dbxdrv::Value> row_;
+    std::vector<dbxdrv::Value> values_;  // the bound parameters, kept for their room
     bool eof_ = true;
 };
 
@@ -84,7 +85,7 @@ public:
     // Clearing a list that holds lines leaves no statement and no parameter; clearing an empty
     // list changes nothing.
     void Clear();
-    void Add(const std::string& line);
+    void Add(std::string_view line);
 
 private:
     TSQLQuery& query_;

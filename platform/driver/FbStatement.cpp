@@ -12,7 +12,7 @@ FbStatement::FbStatement(FbConnection& connection, StatementHandle handle)
     const Client& client = connection_.client();
     Status status(client.master);
     Metadata input(&client, handle_->getInputMetadata(&status));
-    parameterCount_ = static_cast<int>(input->getCount(&status));
+    declared_ = fieldsOf(client, input.get());
     output_ = Metadata(&client, handle_->getOutputMetadata(&status));
     outputLength_ = output_->getMessageLength(&status);
     fields_ = fieldsOf(client, output_.get());
@@ -20,9 +20,9 @@ FbStatement::FbStatement(FbConnection& connection, StatementHandle handle)
 }
 
 void* FbStatement::bind(const std::vector<Value>& params) {
-    if (static_cast<int>(params.size()) != parameterCount_)
+    if (params.size() != declared_.size())
         throw DriverError{ErrInvalidParam, "Wrong number of parameters"};
-    inputLayout_.fit(connection_.client(), params, connection_.textCharset());
+    inputLayout_.fit(connection_.client(), params, connection_.textCharset(), declared_);
     inputLayout_.write(params, input_);
     return input_.empty() ? nullptr : input_.data();
 }

@@ -9,7 +9,7 @@ class FbStatement final : public dbxdrv::Statement {
 public:
     FbStatement(FbConnection& connection, StatementHandle handle);
 
-    int parameterCount() const override { return parameterCount_; }
+    int parameterCount() const override { return static_cast<int>(declared_.size()); }
     const std::vector<dbxdrv::ColumnInfo>& columns() const override { return columns_; }
     void execute(const std::vector<dbxdrv::Value>& params) override;
     std::int64_t affectedRows() override;
@@ -25,7 +25,7 @@ private:
     unsigned outputLength_ = 0;
     std::vector<Field> fields_;
     std::vector<dbxdrv::ColumnInfo> columns_;
-    int parameterCount_ = 0;
+    std::vector<Field> declared_;  // the statement's parameters
     InputLayout inputLayout_;
     std::vector<unsigned char> input_;
     // Kept for every execution of a statement that may run once per copied line; each call of

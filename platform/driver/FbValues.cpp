@@ -83,6 +83,7 @@ std::vector<Field> fieldsOf(const Client& client, Firebird::IMessageMetadata* me
         fields[i].type = metadata->getType(&status, i) & ~1u;
         fields[i].scale = metadata->getScale(&status, i);
         fields[i].length = metadata->getLength(&status, i);
+        fields[i].charset = metadata->getCharSet(&status, i);
         fields[i].offset = metadata->getOffset(&status, i);
         fields[i].nullOffset = metadata->getNullOffset(&status, i);
     }
@@ -108,11 +109,38 @@ std::vector<dbxdrv::ColumnInfo> describeColumns(const Client& client, Firebird::
 
 namespace {
 
-ParamShape shapeOf(const Value& value, unsigned textCharset) {
+// Every character one byte below 0x80 or a pair with a lead byte 0xA1-0xF9 and a trail byte
+// 0x40-0x7E or 0xA1-0xFE. The server takes every such text into a BIG_5 column unchanged
+// (it takes more, which this leaves to it).
+bool isPlainBig5(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p != end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80) continue;
+        if (lead < 0xA1 || lead > 0xF9 || p == end) return false;
+        const unsigned char trail = *p++;
+        if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE))) return false;
+    }
+    return true;
+}
+
+// Whether text, sent as NONE, would reach the declared parameter unchanged and be accepted. Such
+// a text is sent in the declared type itself: the server then has nothing to convert, which for
+// a text costs it more than the rest of a line's insert. Any other text is sent as NONE, and the
+// server decides about it as before (the same outcome, in its own words).
+bool passesAsDeclared(const std::string& text, unsigned textCharset, const Field& declared) {
+    if (textCharset != CharsetNone || declared.type != SQL_VARYING || text.size() > declared.length) return false;
+    return declared.charset == CharsetNone || (declared.charset == CharsetBig5 && isPlainBig5(text));
+}
+
+ParamShape shapeOf(const Value& value, unsigned textCharset, const Field& declared) {
     return std::visit(
         [&](const auto& v) -> ParamShape {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) {
+                if (passesAsDeclared(v, textCharset, declared))
+                    return {SQL_VARYING, declared.length, 0, declared.charset};
                 if (v.size() > MaxTextBytes)
                     throw dbxdrv::DriverError{dbxdrv::ErrInvalidParam, "Text parameter longer than 32765 bytes"};
                 const auto rounded = std::min<std::size_t>(std::bit_ceil(std::max<std::size_t>(v.size(), 32)), MaxTextBytes);
@@ -137,17 +165,18 @@ ParamShape shapeOf(const Value& value, unsigned textCharset) {
 
 }  // namespace
 
-void InputLayout::fit(const Client& client, const std::vector<Value>& values, unsigned textCharset) {
+void InputLayout::fit(const Client& client, const std::vector<Value>& values, unsigned textCharset,
+                      const std::vector<Field>& declared) {
     const auto fits = [&] {
         if (values.size() != shapes_.size() || (!metadata_ && !values.empty())) return false;
         for (std::size_t i = 0; i < values.size(); ++i)
-            if (!(shapeOf(values[i], textCharset) == shapes_[i])) return false;
+            if (!(shapeOf(values[i], textCharset, declared[i]) == shapes_[i])) return false;
         return true;
     };
     if (fits()) return;
     std::vector<ParamShape> shapes;
     shapes.reserve(values.size());
-    for (const Value& value : values) shapes.push_back(shapeOf(value, textCharset));
+    for (std::size_t i = 0; i < values.size(); ++i) shapes.push_back(shapeOf(values[i], textCharset, declared[i]));
 
     metadata_ = Metadata();
     shapes_.clear();

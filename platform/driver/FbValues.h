@@ -10,13 +10,15 @@ namespace dbxfb {
 // Character set ids of a text parameter: NONE passes bytes unchanged; "dynamic" means the
 // attachment's own character set.
 constexpr unsigned CharsetNone = 0;
+constexpr unsigned CharsetBig5 = 56;
 constexpr unsigned CharsetDynamic = 127;
 
-// Where one column sits in a row buffer, and how it is stored.
+// Where one column (or parameter) sits in a message, and how it is stored.
 struct Field {
     unsigned type = 0;  // SQL_* without the nullable bit
     int scale = 0;      // Firebird's: negative for an exact decimal
     unsigned length = 0;
+    unsigned charset = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
 };
@@ -25,7 +27,7 @@ std::vector<Field> fieldsOf(const Client& client, Firebird::IMessageMetadata* me
 std::vector<dbxdrv::ColumnInfo> describeColumns(const Client& client, Firebird::IMessageMetadata* metadata,
                                                 const std::vector<Field>& fields);
 
-// How one parameter travels, from its value's own type; the server converts to the column's.
+// How one parameter travels, from its value's own type; the server converts to the declared one.
 // A text's length is rounded up, so that texts of similar lengths share one message layout.
 struct ParamShape {
     unsigned type = 0;
@@ -40,7 +42,9 @@ struct ParamShape {
 // asks the library for its layout once, not per line.
 class InputLayout {
 public:
-    void fit(const Client& client, const std::vector<dbxdrv::Value>& values, unsigned textCharset);
+    // declared: the statement's parameters, one per value.
+    void fit(const Client& client, const std::vector<dbxdrv::Value>& values, unsigned textCharset,
+             const std::vector<Field>& declared);
     Firebird::IMessageMetadata* metadata() const { return metadata_.get(); }  // null without values
     // The message for the values, which must have the shapes fitted last.
     void write(const std::vector<dbxdrv::Value>& values, std::vector<unsigned char>& message) const;

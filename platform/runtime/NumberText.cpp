@@ -188,7 +188,13 @@ std::string floatToText(double value) { return formatFloat(value, decimalSeparat
 
 std::optional<double> textToNumber(std::string_view text) { return readNumber(text, decimalSeparator()); }
 
-std::optional<double> floatThroughText(double value) { return readNumber(formatFloat(value, '.'), '.'); }
+std::optional<double> floatThroughText(double value) {
+    // A whole number below 10^15 has at most 15 digits: its text is exact and reads back as the
+    // value itself. Most quantities and prices are such numbers, and this runs for every copied line.
+    if (value == 0) return 0.0;  // "0", whatever the sign
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) return value;
+    return readNumber(formatFloat(value, '.'), '.');
+}
 
 std::optional<int> textToInt(std::string_view text, bool hex) {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);

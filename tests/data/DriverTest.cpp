@@ -335,6 +335,44 @@ TEST_F(DriverTest, Big5BytesPassUnchangedWithoutCharset) {
     EXPECT_EQ(queryValue(*c, "select customer from bills where bill_no = ?", {std::string("BIG5")}), Value(Big5Bytes));
 }
 
+// A text the server would take unchanged travels in the column's own type, any other as NONE:
+// either way the server stores the bytes as they are, or refuses them in the words it always used.
+TEST_F(DriverTest, TextsReachTextColumnsUnchangedOrAreRefusedAsBefore) {
+    struct Case {
+        const char* column;
+        std::string given;
+        const char* refusal;  // in the server's message; null: stored unchanged
+    };
+    std::string twentyBig5;
+    for (int i = 0; i < 10; ++i) twentyBig5 += Big5Bytes.substr(0, 4);
+    const Case cases[] = {
+        {"customer", Big5Bytes, nullptr},
+        {"customer", twentyBig5, nullptr},              // 40 bytes, the column's whole room
+        {"customer", "\xA1\x80\xF9\xFE", nullptr},    // taken by the server, though not common Big5
+        {"customer", twentyBig5 + "A", "string right truncation"},
+        {"customer", "\xA4", "Malformed string"},      // a lead byte without its trail byte
+        {"customer", "", nullptr},
+        {"note", std::string(20, 'N'), nullptr},
+        {"note", std::string(21, 'N'), "string right truncation"},
+    };
+    auto c = connect();
+    run(*c, "insert into bills (bill_no) values ('TEXTS')");
+    for (const Case& t : cases) {
+        SCOPED_TRACE(std::string(t.column) + " <- " + std::to_string(t.given.size()) + " bytes");
+        const std::string column = t.column;
+        run(*c, "update bills set " + column + " = NULL where bill_no = 'TEXTS'");
+        try {
+            run(*c, "update bills set " + column + " = ? where bill_no = 'TEXTS'", {t.given});
+            EXPECT_EQ(t.refusal, nullptr) << "stored";
+            EXPECT_EQ(queryValue(*c, "select " + column + " from bills where bill_no = 'TEXTS'"), Value(t.given));
+        } catch (const DriverError& e) {
+            ASSERT_NE(t.refusal, nullptr) << e.message;
+            EXPECT_TRUE(e.message.starts_with("Dynamic SQL Error")) << e.message;
+            EXPECT_NE(e.message.find(t.refusal), std::string::npos) << e.message;
+        }
+    }
+}
+
 TEST_F(DriverTest, ParametersKeepTheirOwnTypeAndTheServerConverts) {
     struct Case {
         const char* column;

@@ -58,7 +58,8 @@ double roundedTo15Digits(double d) {
 void expectRoundTrips() {
     const double values[] = {1234.5, 0.1 + 0.2, 1e-7, 1.5e20, -123.456, 0.12345678901234567,
                              98765.432109876543, -1.2345678901234567e-200, 1e300, 5e-324,
-                             100, 1e15, 999999999999999.9, 0.00001, 123456789012345, 1.0 / 3};
+                             100, -7, -0.0, 1e15, 999999999999999.0, 999999999999999.9, 0.00001,
+                             123456789012345, 1.0 / 3};
     for (double d : values) {
         const std::string text = floatToText(d);
         const std::optional<double> read = textToNumber(text);
