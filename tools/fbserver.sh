@@ -76,7 +76,8 @@ EOF
 
   local tries
   for ((tries = 0; tries < 100; tries++)); do
-    alive "$pid" || break
+    # Not "alive": until the child has run exec, its program is still bash or setsid.
+    kill -0 "$pid" 2>/dev/null || break
     port_accepts "$port" && return 0
     sleep 0.1
   done

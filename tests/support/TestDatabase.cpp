@@ -84,6 +84,15 @@ std::string runIsql(const std::string& script, const std::string& charset) {
     return output;
 }
 
+// The first port the system hands out to outgoing connections. A server stopped and started again
+// on its port finds it taken when a client of another test got it meanwhile, so servers take
+// ports below it.
+int firstOutgoingPort() {
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int low = 0;
+    return range >> low && low > 21000 ? low : 32768;
+}
+
 }  // namespace
 
 bool serverAvailable() {
@@ -186,7 +195,7 @@ PrivateServer::PrivateServer() : dir_(makeTempDir(processTempDir(), "server")) {
     // fbserver.sh refuses a port in use; another one is tried then.
     std::random_device random;
     for (int attempt = 0; attempt < 5 && port_ == 0; ++attempt) {
-        const int port = std::uniform_int_distribution(20000, 59999)(random);
+        const int port = std::uniform_int_distribution(20000, firstOutgoingPort() - 1)(random);
         if (runProgram({"bash", OSTREL_SOURCE_DIR "/tools/fbserver.sh", "start", dir_, std::to_string(port)}).first)
             port_ = port;
     }
