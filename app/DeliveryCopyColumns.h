@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "ValueRules.h"
 
@@ -17,12 +18,12 @@ enum class CopySource {
 };
 
 struct ColumnCopy {
-    const char* column;
+    std::string_view column;
     CopySource source;
     ValueRule rule;
 };
 
-inline constexpr std::array<const char*, 10> kHeaderInsertLines = {
+inline constexpr std::array<std::string_view, 10> kHeaderInsertLines = {
     "INSERT INTO ADMINISTER_MASTER(MASTERBILLID,BILL_DATE,SALES_ID,SALES_NAME,",
     "  CUST_ID,CUST_NAME,SOURCEID,SOURCE_DATE,TOTAL_AMT,TOTAL_TAX,TOTAL_MONEY,",
     "  NOW_REC,TOTAL_DISCOUNT,SURPLUS,RECED_AMT,STORE_ID,STOCK_ID,STOCK_NAME,",
@@ -73,7 +74,7 @@ inline constexpr std::array<ColumnCopy, 34> kHeaderColumns = {{
     {"PROJ_ID", CopySource::Row, ValueRule::Text},
 }};
 
-inline constexpr std::array<const char*, 12> kLineInsertLines = {
+inline constexpr std::array<std::string_view, 12> kLineInsertLines = {
     "INSERT INTO ADMINISTER_SUB(MASTERBILLID,KEYINTIME,PROD_ID,",
     "  PROD_NAME,PROD_SCALE,QTY,UNITNAME,U_PRICE,AMT,BILL_DATE,",
     "  STORE_ID,STOCK_ID,PROD_BARCODE,SOURCEID,TEMPPRODID,V_QTY,",

@@ -79,7 +79,7 @@ private:
     void lockSourceBill();
     void deleteEarlierCopy(dbx::TSQLQuery& query, const char* table);
 
-    void runInsert(dbx::TSQLQuery& query, std::span<const char* const> lines, std::span<const ColumnCopy> columns,
+    void runInsert(dbx::TSQLQuery& query, std::span<const std::string_view> lines, std::span<const ColumnCopy> columns,
                    const dbx::TDataSet& row);
     void createControls();
     void resolveSkinReferences();

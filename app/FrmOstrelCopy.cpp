@@ -24,12 +24,12 @@ void TFormOstrel::CopyBillLine() {
     runInsert(*SQL_Sub, kLineInsertLines, kLineColumns, *CDS_SaleSub);
 }
 
-void TFormOstrel::runInsert(dbx::TSQLQuery& query, std::span<const char* const> lines,
+void TFormOstrel::runInsert(dbx::TSQLQuery& query, std::span<const std::string_view> lines,
                             std::span<const ColumnCopy> columns, const dbx::TDataSet& row) {
     // Built afresh every time, so every parameter starts unset and takes the type of its value.
     query.Close();
     query.SQL().Clear();
-    for (const char* line : lines) query.SQL().Add(line);
+    for (std::string_view line : lines) query.SQL().Add(line);
     for (const ColumnCopy& copy : columns) {
         dbx::TParam& param = query.ParamByName(copy.column);
         switch (copy.source) {

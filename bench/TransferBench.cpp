@@ -75,7 +75,7 @@ double runProgram(int argc, char** argv, int& units, int& lines) {
 
 // The select list that gives a copied column's value from the source row, as the rule would.
 std::string expression(const ColumnCopy& copy, const char* headerTable) {
-    const std::string c = copy.column;
+    const std::string c(copy.column);
     const std::string factor = "CAST(:FACTOR AS DOUBLE PRECISION)";
     switch (copy.source) {
         case CopySource::TargetBillId: return "CAST(:TARGET AS VARCHAR(71))";

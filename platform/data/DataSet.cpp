@@ -39,15 +39,19 @@ TField* TDataSet::FindField(std::string_view fieldName) const {
         for (std::size_t i = 0; i < count; ++i)
             for (std::size_t j = 0; j < i && !shadowed_[i]; ++j)
                 shadowed_[i] = rtl::equalsNoCase(fields_[i]->FieldName, fields_[j]->FieldName);
+        successor_.assign(count, 0);
+        lastFound_ = count;
         shadowedKnown_ = true;
     }
-    // From the one after the field found last, round the list once: with the later fields of a
+    // Row after row is read in the same order: the field found after the last one the time
+    // before is tried first, then the list once round from there. With the later fields of a
     // name left out, whichever is met first is the first field of that name.
-    for (std::size_t tried = 0, i = nextField_ < count ? nextField_ : 0; tried < count;
-         ++tried, i = i + 1 < count ? i + 1 : 0) {
+    const std::size_t start = lastFound_ < count ? successor_[lastFound_] : 0;
+    for (std::size_t tried = 0, i = start; tried < count; ++tried, i = i + 1 < count ? i + 1 : 0) {
         const std::string& name = fields_[i]->FieldName;
         if (name.size() == fieldName.size() && !shadowed_[i] && rtl::equalsNoCase(name, fieldName)) {
-            nextField_ = i + 1 < count ? i + 1 : 0;
+            if (lastFound_ < count) successor_[lastFound_] = i;
+            lastFound_ = i;
             return fields_[i];
         }
     }

@@ -23,8 +23,7 @@ public:
     virtual bool Eof() const = 0;
     virtual void Next() = 0;
 
-    // Fails with "<name>: Field '%s' not found". The first field of that name, looked for from
-    // the one after the field found last, as a row is read field after field.
+    // Fails with "<name>: Field '%s' not found". The first field of that name, letter case aside.
     TField& FieldByName(std::string_view fieldName) const;
     TField* FindField(std::string_view fieldName) const;
     // Counts from 0; fails with "List index out of bounds (%d)".
@@ -54,11 +53,13 @@ protected:
 private:
     std::vector<TField*> fields_;
     // Whether a field bears the name of one before it (and so is never found), worked out again
-    // when a field comes or goes (a field's name is settled before it joins); and where the next
-    // search starts. Kept by a const lookup: a dataset is read by one thread at a time.
+    // when a field comes or goes (a field's name is settled before it joins); the field found
+    // last, and for each field the one found after it the last time. Kept by a const lookup: a
+    // dataset is read by one thread at a time.
     mutable std::vector<char> shadowed_;
     mutable bool shadowedKnown_ = false;
-    mutable std::size_t nextField_ = 0;
+    mutable std::size_t lastFound_ = 0;
+    mutable std::vector<std::size_t> successor_;
     std::vector<std::unique_ptr<TField>> dynamicFields_;
     int disableCount_ = 0;
 };

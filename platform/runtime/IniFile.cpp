@@ -13,9 +13,8 @@
 
 namespace rtl {
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
+bool equalsNoCaseByByte(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    if (a == b) return true;  // the usual case, settled by one comparison of the bytes
     auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto ca = static_cast<unsigned char>(a[i]);

@@ -39,7 +39,12 @@ private:
     std::vector<Section> sections_;
 };
 
-bool equalsNoCase(std::string_view a, std::string_view b);
+// Letter case aside, with the byte after a Big5 lead byte compared exactly. Names are looked up
+// by it for every copied field: the usual case, the same bytes, is settled without a call.
+bool equalsNoCaseByByte(std::string_view a, std::string_view b);
+inline bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a == b || equalsNoCaseByByte(a, b));
+}
 std::string trimBlanks(std::string_view text);  // removes bytes <= 0x20 at both ends
 
 }  // namespace rtl
