@@ -85,16 +85,13 @@ void TClientDataSet::Close() {
     active_ = false;
 }
 
-const std::vector<std::vector<dbxdrv::Value>>& TClientDataSet::rows() const {
-    if (rowsPending_) {
-        rowsPending_ = false;
-        auto& self = const_cast<TClientDataSet&>(*this);
-        DataPacket packet = self.provider().GetRecords(commandText_, self.params_);
-        rows_ = std::move(packet.rows);
-        current_ = 0;
-        eof_ = rows_.empty();
-    }
-    return rows_;
+void TClientDataSet::fetchPendingRows() const {
+    rowsPending_ = false;
+    auto& self = const_cast<TClientDataSet&>(*this);
+    DataPacket packet = self.provider().GetRecords(commandText_, self.params_);
+    rows_ = std::move(packet.rows);
+    current_ = 0;
+    eof_ = rows_.empty();
 }
 
 int TClientDataSet::RecordCount() const { return static_cast<int>(rows().size()); }

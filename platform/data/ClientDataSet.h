@@ -44,7 +44,12 @@ private:
     TDataSetProvider& provider() const;
     void bindFields(const std::vector<dbxdrv::ColumnInfo>& columns);
     void openWith(bool fetchNow);
-    const std::vector<std::vector<dbxdrv::Value>>& rows() const;
+    // Fetched at the first use after an open that left them pending; read for every field.
+    const std::vector<std::vector<dbxdrv::Value>>& rows() const {
+        if (rowsPending_) fetchPendingRows();
+        return rows_;
+    }
+    void fetchPendingRows() const;
 
     std::string commandText_;
     TParams params_;

@@ -84,7 +84,11 @@ rtl::Variant TField::Value() const {
 }
 
 std::string TField::AsString() const {
-    if (FieldKind == fkData) return valueText(raw());
+    if (FieldKind == fkData) {
+        const dbxdrv::Value& v = raw();
+        if (const auto* s = std::get_if<std::string>(&v)) return *s;  // most fields: no visit
+        return valueText(v);
+    }
     rtl::Variant v = Value();
     if (const auto* d = std::get_if<double>(&v)) return rtl::floatToText(*d);
     if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);

@@ -55,16 +55,13 @@ const ParsedStatement& TCustomSQLDataSet::parsed() {
     return parsed_;
 }
 
-TParams& TCustomSQLDataSet::Params() {
-    if (paramsStale_) {
-        // Left as it is for an empty text, so that clearing a statement costs no parse of it.
-        if (text_.empty())
-            params_.rebuild({});
-        else
-            params_.rebuild(parsed().names);
-        paramsStale_ = false;
-    }
-    return params_;
+void TCustomSQLDataSet::rebuildParams() {
+    // Left as it is for an empty text, so that clearing a statement costs no parse of it.
+    if (text_.empty())
+        params_.rebuild({});
+    else
+        params_.rebuild(parsed().names);
+    paramsStale_ = false;
 }
 
 std::vector<dbxdrv::ColumnInfo> TCustomSQLDataSet::Describe() {

@@ -20,7 +20,11 @@ public:
     void SetSQLConnection(TSQLConnection* connection);
     TSQLConnection* SQLConnection() const { return connection_; }
     int MaxBlobSize = 0;
-    TParams& Params();
+    // Rebuilt first when lines were added since its last use.
+    TParams& Params() {
+        if (paramsStale_) rebuildParams();
+        return params_;
+    }
     TParam& ParamByName(std::string_view name) { return Params().ParamByName(name); }
 
     // Runs the select and fetches its first row; past the end at once when there is none.
@@ -54,6 +58,7 @@ protected:
 
 private:
     TSQLConnection& connection() const;
+    void rebuildParams();
     // The text as the server takes it, with its marks; parsed once for as long as it stays.
     const ParsedStatement& parsed();
 
