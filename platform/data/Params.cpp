@@ -64,12 +64,6 @@ void TParam::Clear() {
     value_ = {};
 }
 
-dbxdrv::Value TParam::bound() const {
-    dbxdrv::Value value;
-    bindInto(value);
-    return value;
-}
-
 void TParam::bindInto(dbxdrv::Value& out) const {
     if (dataType_ == ftUnknown) throw rtl::Exception(rtl::format("No value for parameter '%s'", name_));
     if (rtl::isNull(value_)) {

@@ -26,10 +26,9 @@ public:
     void SetAsString(const std::string& value) { SetValue(rtl::Variant(value)); }
     void Clear();
 
-    // The value as the driver binds it, in the parameter's type. Fails with
-    // "No value for parameter '%s'" when the parameter has no type.
-    dbxdrv::Value bound() const;
-    // The same, written over out: a text there keeps its room for the next one.
+    // The value as the driver binds it, in the parameter's type, written over out (a text there
+    // keeps its room for the next one). Fails with "No value for parameter '%s'" when the
+    // parameter has no type.
     void bindInto(dbxdrv::Value& out) const;
 
 private:

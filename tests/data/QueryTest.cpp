@@ -72,7 +72,9 @@ TEST(QueryText, AParameterTakesTheTypeOfItsFirstValue) {
     dbx::TParam p("P");
     p.SetAsInteger(42);
     EXPECT_EQ(p.DataType(), dbx::ftInteger);
-    EXPECT_EQ(std::get<std::int32_t>(p.bound()), 42);
+    dbxdrv::Value bound;
+    p.bindInto(bound);
+    EXPECT_EQ(std::get<std::int32_t>(bound), 42);
 }
 
 TEST(QueryExecution, AnUnsetParameterStopsItBeforeTheServer) {
