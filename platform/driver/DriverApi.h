@@ -83,11 +83,10 @@ public:
     virtual ~Statement() = default;
     virtual int parameterCount() const = 0;
     virtual const std::vector<ColumnInfo>& columns() const = 0;
-    // Runs a statement that returns no rows.
+    // Runs a statement that returns no rows. An insert run inside a started transaction may be
+    // held and sent with the lines after it; its failure then surfaces at the call that sends it
+    // (a later one of this connection's, or the commit), as the insert's own error.
     virtual void execute(const std::vector<Value>& params) = 0;
-    // The count of rows that the last execution affected. A question to the server of its own,
-    // so asked only by a caller that wants the count.
-    virtual std::int64_t affectedRows() = 0;
     // Runs a select. The statement must outlive the cursor, and has one cursor at a time.
     virtual std::unique_ptr<Cursor> open(const std::vector<Value>& params) = 0;
 };

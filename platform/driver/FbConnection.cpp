@@ -42,6 +42,7 @@ void TransactionUse::finish() {
 
 void FbConnection::connect(const std::string& database, const std::string& user, const std::string& password,
                            const ConnectionOptions& options) {
+    dropHeldLines();
     started_.reset();
     retained_.reset();
     attachment_.reset();
@@ -73,6 +74,7 @@ void FbConnection::connect(const std::string& database, const std::string& user,
         throw client_->error(e);
     }
     options_ = options;
+    onServer_ = isOnServer(database);
 }
 
 Firebird::IAttachment* FbConnection::attachment() const {
@@ -104,9 +106,35 @@ TransactionHandle FbConnection::start(int isolation) {
 }
 
 TransactionUse FbConnection::useTransaction() {
+    sendHeldLines();
     if (started_)
         return TransactionUse(*client_, started_.get());
     return TransactionUse(*client_, start(options_.isolation.value_or(ReadCommitted)));
+}
+
+void FbConnection::hold(const std::shared_ptr<LineBatch>& lines, const std::vector<Value>& values) {
+    if (held_ != lines) sendHeldLines();
+    const bool full = lines->add(values, textCharset());
+    held_ = lines;
+    if (full) sendHeldLines();
+}
+
+void FbConnection::sendHeldLines() {
+    if (!held_) return;
+    std::shared_ptr<LineBatch> lines = std::move(held_);  // nothing is sent twice
+    try {
+        client_->guard([&] { lines->send(attachment(), requireStarted(), textCharset()); });
+    } catch (const DriverError& e) {
+        heldFailure_ = e;
+        throw;
+    }
+}
+
+void FbConnection::dropHeldLines() {
+    heldFailure_.reset();
+    if (!held_) return;
+    held_->drop();
+    held_.reset();
 }
 
 void FbConnection::endRetained() {
@@ -138,6 +166,10 @@ Firebird::ITransaction* FbConnection::requireStarted() const {
 
 void FbConnection::commit(const TransactionDesc&) {
     Firebird::ITransaction* transaction = requireStarted();
+    // A line that fails here, or failed before, fails the commit; the transaction stays started,
+    // to be rolled back.
+    sendHeldLines();
+    if (heldFailure_) throw *heldFailure_;
     client_->guard([&] {
         Status status(client_->master);
         // On failure the transaction stays started, so that the caller can still roll it back.
@@ -153,6 +185,7 @@ void FbConnection::commit(const TransactionDesc&) {
 
 void FbConnection::rollback(const TransactionDesc&) {
     requireStarted();
+    dropHeldLines();
     // A rollback that fails (a lost connection) still ends the transaction as far as this
     // connection is concerned: nothing more can be done with it, and keeping it would make every
     // later start fail with "already active" instead of the real error. The handle's own end
@@ -172,10 +205,10 @@ std::unique_ptr<Statement> FbConnection::prepare(const std::string& sql) {
         Status status(client_->master);
         StatementHandle handle(client_.get(),
                                a->prepare(&status, transaction.get(), static_cast<unsigned>(sql.size()), sql.c_str(),
-                                          static_cast<unsigned>(options_.sqlDialect.value_or(3)),
+                                          static_cast<unsigned>(dialect()),
                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         transaction.finish();
-        return std::make_unique<FbStatement>(*this, std::move(handle));
+        return std::make_unique<FbStatement>(*this, std::move(handle), sql);
     });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FbClient.h"
+#include "FbLineBatch.h"
 
 #include <memory>
+#include <optional>
 
 namespace dbxfb {
 
@@ -46,7 +48,16 @@ public:
     // What statements of this connection need.
     const Client& client() const { return *client_; }
     Firebird::IAttachment* attachment() const;
+    // The transaction for the next statement; lines held for sending go first.
     TransactionUse useTransaction();
+    // Holds a line of an insert run in the started transaction, after sending the lines held of
+    // any other; sends them when a block's worth is held.
+    void hold(const std::shared_ptr<LineBatch>& lines, const std::vector<dbxdrv::Value>& values);
+    // Whatever else the connection does next must find the lines run before it.
+    void sendHeldLines();
+    int dialect() const { return options_.sqlDialect.value_or(3); }
+    // Every call to a server waits for a round trip; the embedded engine answers at once.
+    bool onServer() const { return onServer_; }
     unsigned textCharset() const;
     bool trimChar() const { return options_.trimChar.value_or(false); }
     int blobKilobytes() const { return blobKilobytes_; }
@@ -54,11 +65,13 @@ public:
 private:
     TransactionHandle start(int isolation);
     void endRetained();
+    void dropHeldLines();
     Firebird::ITransaction* requireStarted() const;
 
     std::shared_ptr<const Client> client_;  // first: outlives every handle below
     dbxdrv::ConnectionOptions options_;
     int blobKilobytes_ = -1;
+    bool onServer_ = false;
     Attachment attachment_;
     // Both after the attachment: they end before it detaches.
     TransactionHandle started_;
@@ -66,6 +79,10 @@ private:
     // transaction (and the cursors open in it) until it is ended for real. It is not "in a
     // transaction" any more; the next start ends it first.
     TransactionHandle retained_;
+    std::shared_ptr<LineBatch> held_;  // last: its statements are freed before the attachment ends
+    // A held line that failed: the lines after it were reported run but never were, so the
+    // transaction can only be rolled back.
+    std::optional<dbxdrv::DriverError> heldFailure_;
 };
 
 }  // namespace dbxfb

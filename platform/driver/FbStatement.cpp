@@ -7,21 +7,32 @@ namespace dbxfb {
 
 using namespace dbxdrv;
 
-FbStatement::FbStatement(FbConnection& connection, StatementHandle handle)
-    : connection_(connection), handle_(std::move(handle)), executeStatus_(connection.client().master) {
+FbStatement::FbStatement(FbConnection& connection, StatementHandle handle, const std::string& sql)
+    : connection_(connection), handle_(std::make_shared<StatementHandle>(std::move(handle))),
+      executeStatus_(connection.client().master) {
     const Client& client = connection_.client();
     Status status(client.master);
-    Metadata input(&client, handle_->getInputMetadata(&status));
+    Firebird::IStatement* statement = handle_->get();
+    Metadata input(&client, statement->getInputMetadata(&status));
     declared_ = fieldsOf(client, input.get());
-    output_ = Metadata(&client, handle_->getOutputMetadata(&status));
+    output_ = Metadata(&client, statement->getOutputMetadata(&status));
     outputLength_ = output_->getMessageLength(&status);
     fields_ = fieldsOf(client, output_.get());
     columns_ = describeColumns(client, output_.get(), fields_);
+    // Lines held save round trips to a server; the embedded engine runs a block's lines more
+    // slowly than the same lines one by one.
+    if (connection_.onServer() && statement->getType(&status) == isc_info_sql_stmt_insert && fields_.empty() &&
+        connection_.dialect() == 3)
+        lines_ = LineBatch::forInsert(client, handle_, sql, declared_);
+}
+
+void FbStatement::checkCount(const std::vector<Value>& params) const {
+    if (params.size() != declared_.size())
+        throw DriverError{ErrInvalidParam, "Wrong number of parameters"};
 }
 
 void* FbStatement::bind(const std::vector<Value>& params) {
-    if (params.size() != declared_.size())
-        throw DriverError{ErrInvalidParam, "Wrong number of parameters"};
+    checkCount(params);
     inputLayout_.fit(connection_.client(), params, connection_.textCharset(), declared_);
     inputLayout_.write(params, input_);
     return input_.empty() ? nullptr : input_.data();
@@ -29,21 +40,19 @@ void* FbStatement::bind(const std::vector<Value>& params) {
 
 void FbStatement::execute(const std::vector<Value>& params) {
     connection_.client().guard([&] {
+        if (lines_ && connection_.inTransaction()) {
+            checkCount(params);
+            connection_.hold(lines_, params);
+            return;
+        }
         void* input = bind(params);
         TransactionUse transaction = connection_.useTransaction();
         // Rows a statement hands back without a cursor (RETURNING, a procedure's outputs) are dropped.
         std::vector<unsigned char> output(outputLength_);
         const bool hasOutput = !fields_.empty();
-        handle_->execute(&executeStatus_, transaction.get(), inputLayout_.metadata(), input,
+        (*handle_)->execute(&executeStatus_, transaction.get(), inputLayout_.metadata(), input,
                          hasOutput ? output_.get() : nullptr, hasOutput ? output.data() : nullptr);
         transaction.finish();
-    });
-}
-
-std::int64_t FbStatement::affectedRows() {
-    return connection_.client().guard([&] {
-        Status status(connection_.client().master);
-        return static_cast<std::int64_t>(handle_->getAffectedRecords(&status));
     });
 }
 
@@ -52,7 +61,7 @@ std::unique_ptr<Cursor> FbStatement::open(const std::vector<Value>& params) {
         void* input = bind(params);
         TransactionUse transaction = connection_.useTransaction();
         Status status(connection_.client().master);
-        ResultSet rows(&connection_.client(), handle_->openCursor(&status, transaction.get(), inputLayout_.metadata(),
+        ResultSet rows(&connection_.client(), (*handle_)->openCursor(&status, transaction.get(), inputLayout_.metadata(),
                                                                  input, output_.get(), 0));
         return std::make_unique<FbCursor>(connection_, fields_, outputLength_, std::move(transaction),
                                           std::move(rows));
@@ -74,6 +83,7 @@ FbCursor::~FbCursor() {
 }
 
 bool FbCursor::fetch() {
+    connection_.sendHeldLines();
     return connection_.client().guard([&] {
         Status status(connection_.client().master);
         onRow_ = rows_->fetchNext(&status, row_.data()) == Firebird::IStatus::RESULT_OK;
@@ -93,6 +103,7 @@ Value FbCursor::value(int column) const {
 }
 
 std::string FbCursor::readBlob(ISC_QUAD id) const {
+    connection_.sendHeldLines();
     const Client& client = connection_.client();
     const int kilobytes = connection_.blobKilobytes();
     const std::size_t limit =

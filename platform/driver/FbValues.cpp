@@ -165,7 +165,7 @@ ParamShape shapeOf(const Value& value, unsigned textCharset, const Field& declar
 
 }  // namespace
 
-void InputLayout::fit(const Client& client, const std::vector<Value>& values, unsigned textCharset,
+void InputLayout::fit(const Client& client, std::span<const Value> values, unsigned textCharset,
                       const std::vector<Field>& declared) {
     const auto fits = [&] {
         if (values.size() != shapes_.size() || (!metadata_ && !values.empty())) return false;
@@ -204,7 +204,7 @@ void InputLayout::fit(const Client& client, const std::vector<Value>& values, un
     shapes_ = std::move(shapes);
 }
 
-void InputLayout::write(const std::vector<Value>& values, std::vector<unsigned char>& message) const {
+void InputLayout::write(std::span<const Value> values, std::vector<unsigned char>& message) const {
     // Every field's length and null flag is written, and the server reads no byte beyond a
     // text's length: what an earlier message left in the rest of a reused buffer is never read.
     message.resize(length_);

@@ -3,6 +3,7 @@
 
 #include "FbClient.h"
 
+#include <span>
 #include <vector>
 
 namespace dbxfb {
@@ -43,11 +44,11 @@ struct ParamShape {
 class InputLayout {
 public:
     // declared: the statement's parameters, one per value.
-    void fit(const Client& client, const std::vector<dbxdrv::Value>& values, unsigned textCharset,
+    void fit(const Client& client, std::span<const dbxdrv::Value> values, unsigned textCharset,
              const std::vector<Field>& declared);
     Firebird::IMessageMetadata* metadata() const { return metadata_.get(); }  // null without values
     // The message for the values, which must have the shapes fitted last.
-    void write(const std::vector<dbxdrv::Value>& values, std::vector<unsigned char>& message) const;
+    void write(std::span<const dbxdrv::Value> values, std::vector<unsigned char>& message) const;
 
 private:
     std::vector<ParamShape> shapes_;

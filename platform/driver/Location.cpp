@@ -22,6 +22,8 @@ bool isLocal(const std::string& location) {
 
 }  // namespace
 
+bool isOnServer(const std::string& location) { return !isLocal(location); }
+
 void checkLocation(const std::string& location) {
     if (!isLocal(location)) return;
     errno = 0;

@@ -11,4 +11,8 @@ namespace dbxfb {
 // to the client library as it is.
 void checkLocation(const std::string& location);
 
+// Whether location names a database on a server ("host:path", "inet://...") rather than a file
+// the embedded engine opens.
+bool isOnServer(const std::string& location);
+
 }  // namespace dbxfb

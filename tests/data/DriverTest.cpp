@@ -157,10 +157,8 @@ protected:
         return connection;
     }
 
-    static std::int64_t run(Connection& c, const std::string& sql, const std::vector<Value>& params = {}) {
-        auto statement = c.prepare(sql);
-        statement->execute(params);
-        return statement->affectedRows();
+    static void run(Connection& c, const std::string& sql, const std::vector<Value>& params = {}) {
+        c.prepare(sql)->execute(params);
     }
 
     // The first column of the first row.
@@ -478,14 +476,14 @@ TEST_F(DriverTest, WrongParameterCountIsRefused) {
 TEST_F(DriverTest, StatementsOutsideATransactionCommitAtOnce) {
     auto writer = connect();
     auto reader = connect();
-    EXPECT_EQ(run(*writer, "insert into bills (bill_no) values ('AUTO1')"), 1);
+    run(*writer, "insert into bills (bill_no) values ('AUTO1')");
     EXPECT_FALSE(writer->inTransaction());
     EXPECT_EQ(countBills(*reader, "AUTO"), 1);
 
     // A failing statement leaves nothing behind, and the next one runs in a fresh transaction.
     EXPECT_THROW(run(*writer, "insert into bills (bill_no, qty) values ('AUTO2', 'not a number')"), DriverError);
     EXPECT_THROW(run(*writer, "insert into bills (bill_no) values ('AUTO1')"), DriverError);
-    EXPECT_EQ(run(*writer, "insert into bills (bill_no) values ('AUTO3')"), 1);
+    run(*writer, "insert into bills (bill_no) values ('AUTO3')");
     EXPECT_EQ(countBills(*reader, "AUTO"), 2);
 }
 

@@ -11,7 +11,6 @@ public:
     int parameterCount() const override { return 0; }
     const std::vector<dbxdrv::ColumnInfo>& columns() const override { return columns_; }
     void execute(const std::vector<dbxdrv::Value>& values) override { record.executed.push_back(values); }
-    std::int64_t affectedRows() override { return 1; }
     std::unique_ptr<dbxdrv::Cursor> open(const std::vector<dbxdrv::Value>&) override { return nullptr; }
 
 private:
