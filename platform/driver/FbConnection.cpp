@@ -122,10 +122,14 @@ void FbConnection::hold(const std::shared_ptr<LineBatch>& lines, const std::vect
 void FbConnection::sendHeldLines() {
     if (!held_) return;
     std::shared_ptr<LineBatch> lines = std::move(held_);  // nothing is sent twice
+    // The first failure is the one a commit repeats.
     try {
         client_->guard([&] { lines->send(attachment(), requireStarted(), textCharset()); });
     } catch (const DriverError& e) {
-        heldFailure_ = e;
+        if (!heldFailure_) heldFailure_ = e;
+        throw;
+    } catch (...) {
+        if (!heldFailure_) heldFailure_ = DriverError{ErrNoMemory, "Lines held for the server were not sent"};
         throw;
     }
 }

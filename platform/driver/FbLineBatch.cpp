@@ -12,9 +12,12 @@ namespace {
 
 // Eight lines make one round trip out of eight; more gain little and cost a longer prepare.
 constexpr std::size_t kLinesPerBlock = 8;
-// Well inside what a message and a statement's text may hold.
+// Well inside what a statement's text may hold, and a message of the declared types. A message
+// of texts sent in other lengths may come out larger; should the server refuse it, the lines go
+// one by one.
 constexpr std::size_t kBlockMessageBytes = 32768;
 constexpr std::size_t kBlockTextBytes = 60000;
+constexpr int kBlockDialect = 3;
 
 // The block's parameters are named with this prefix, which the insert's text must not use.
 constexpr std::string_view kNamePrefix = "L$";
@@ -57,7 +60,7 @@ std::optional<std::vector<std::string>> piecesBetweenMarks(const std::string& sq
         } else if ((c == 'q' || c == 'Q') && rest.size() > 1 && rest[1] == '\'' &&
                    (i == 0 || !isNameByte(static_cast<unsigned char>(sql[i - 1])))) {
             return std::nullopt;
-        } else if ((c == 'L' || c == 'l') && rest.size() > 1 && rest[1] == kNamePrefix[1]) {
+        } else if (rest.size() > 1 && (c | 0x20) == (kNamePrefix[0] | 0x20) && rest[1] == kNamePrefix[1]) {
             return std::nullopt;
         } else if (c == '?') {
             pieces.emplace_back();
@@ -133,8 +136,9 @@ bool sameType(const Field& a, const Field& b) {
 }  // namespace
 
 std::shared_ptr<LineBatch> LineBatch::forInsert(const Client& client, std::shared_ptr<StatementHandle> insert,
-                                                const std::string& sql, const std::vector<Field>& declared) {
-    if (declared.empty()) return nullptr;
+                                                const std::string& sql, const std::vector<Field>& declared,
+                                                int dialect) {
+    if (dialect != kBlockDialect || declared.empty()) return nullptr;
     const auto pieces = piecesBetweenMarks(sql);
     if (!pieces || pieces->size() != declared.size() + 1) return nullptr;
     std::vector<std::string> types;
@@ -172,7 +176,12 @@ void LineBatch::send(Firebird::IAttachment* attachment, Firebird::ITransaction* 
     const std::size_t count = declared_.size();
     for (std::size_t line = 0; line < lines; ++line)
         runAlone(transaction, textCharset, std::span<const Value>(values_).subspan(line * count, count));
-    if (whole) blocksFail_ = true;
+    if (whole) giveUpBlocks();
+}
+
+void LineBatch::giveUpBlocks() {
+    blocksFail_ = true;
+    block_.reset();
 }
 
 bool LineBatch::runBlock(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
@@ -192,7 +201,7 @@ bool LineBatch::runBlock(Firebird::IAttachment* attachment, Firebird::ITransacti
 
 void LineBatch::prepareBlock(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction) {
     block_ = StatementHandle(&client_, attachment->prepare(&status_, transaction, static_cast<unsigned>(blockSql_.size()),
-                                                           blockSql_.c_str(), 3,
+                                                           blockSql_.c_str(), static_cast<unsigned>(kBlockDialect),
                                                            Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     Metadata input(&client_, block_->getInputMetadata(&status_));
     blockDeclared_ = fieldsOf(client_, input.get());
@@ -201,7 +210,7 @@ void LineBatch::prepareBlock(Firebird::IAttachment* attachment, Firebird::ITrans
     bool same = blockDeclared_.size() == values_.size();
     for (std::size_t i = 0; same && i < blockDeclared_.size(); ++i)
         same = sameType(blockDeclared_[i], declared_[i % declared_.size()]);
-    if (!same) blocksFail_ = true;
+    if (!same) giveUpBlocks();
 }
 
 void LineBatch::runAlone(Firebird::ITransaction* transaction, unsigned textCharset, std::span<const Value> line) {

@@ -9,7 +9,9 @@
 // What the caller sees stays the same but for when a failure surfaces: at the call that sends
 // the lines (a later line's, another statement's, the commit's). The failure itself is the one
 // the insert gives: a block that fails is undone whole, and its lines are run again one by one,
-// up to the one that fails with its own error; the lines before it stay done.
+// up to the one that fails with its own error; the lines before it stay done. Two things a
+// block's lines share that lines run apart do not: one CURRENT_TIMESTAMP (for a default or a
+// trigger that reads it), and, after a block that failed, the generator values it took.
 #pragma once
 
 #include "FbClient.h"
@@ -25,9 +27,11 @@ namespace dbxfb {
 class LineBatch {
 public:
     // Null when the insert cannot be sent this way: a parameter of a type a block cannot declare,
-    // or text this does not take apart with certainty.
+    // text this does not take apart with certainty, or a dialect other than 3 (where DATE means
+    // another type).
     static std::shared_ptr<LineBatch> forInsert(const Client& client, std::shared_ptr<StatementHandle> insert,
-                                                const std::string& sql, const std::vector<Field>& declared);
+                                                const std::string& sql, const std::vector<Field>& declared,
+                                                int dialect);
 
     LineBatch(const Client& client, std::shared_ptr<StatementHandle> insert, std::vector<Field> declared,
               std::string blockSql, std::size_t linesPerBlock);
@@ -42,6 +46,7 @@ public:
 private:
     bool runBlock(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction, unsigned textCharset);
     void prepareBlock(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction);
+    void giveUpBlocks();
     void runAlone(Firebird::ITransaction* transaction, unsigned textCharset, std::span<const dbxdrv::Value> line);
 
     const Client& client_;

@@ -21,9 +21,8 @@ FbStatement::FbStatement(FbConnection& connection, StatementHandle handle, const
     columns_ = describeColumns(client, output_.get(), fields_);
     // Lines held save round trips to a server; the embedded engine runs a block's lines more
     // slowly than the same lines one by one.
-    if (connection_.onServer() && statement->getType(&status) == isc_info_sql_stmt_insert && fields_.empty() &&
-        connection_.dialect() == 3)
-        lines_ = LineBatch::forInsert(client, handle_, sql, declared_);
+    if (connection_.onServer() && statement->getType(&status) == isc_info_sql_stmt_insert && fields_.empty())
+        lines_ = LineBatch::forInsert(client, handle_, sql, declared_, connection_.dialect());
 }
 
 void FbStatement::checkCount(const std::vector<Value>& params) const {

@@ -67,8 +67,8 @@ protected:
         return all;
     }
 
-    static std::int64_t count(Connection& c, const std::string& table) {
-        auto statement = c.prepare("select count(*) from " + table);
+    static std::int64_t count(Connection& c, const std::string& table, const std::string& where = "") {
+        auto statement = c.prepare("select count(*) from " + table + where);
         auto cursor = statement->open({});
         cursor->fetch();
         return std::get<std::int64_t>(cursor->value(0));
@@ -146,6 +146,10 @@ TEST_F(HeldLines, LandExactlyAsLinesRunOneByOne) {
             insertHeld->execute(values);
             insertAlone->execute(values);
         }
+        // Lines one by one would land the same: the blocks must really have gone.
+        EXPECT_EQ(count(*held, "MON$STATEMENTS",
+                        " where MON$ATTACHMENT_ID = CURRENT_CONNECTION and MON$SQL_TEXT starting with 'EXECUTE BLOCK'"),
+                  1);
         held->commit({});
         const auto stored = rows(*alone, "ALONE");
         ASSERT_EQ(stored.size(), 20u);
