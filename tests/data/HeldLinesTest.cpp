@@ -47,7 +47,8 @@ protected:
         driver_.reset();
         db_.reset();
     }
-    void SetUp() override { db_->run("delete from HELD; delete from ALONE;"); }
+    void SetUp() override { emptyTables(); }
+    static void emptyTables() { db_->run("delete from HELD; delete from ALONE;"); }
 
     static std::unique_ptr<Connection> connect() {
         auto connection = driver_->createConnection();
@@ -134,7 +135,7 @@ TEST_F(HeldLines, LandExactlyAsLinesRunOneByOne) {
     };
     for (const auto& statement : statements) {
         SCOPED_TRACE(statement.name);
-        SetUp();
+        emptyTables();
         auto held = connect();
         auto alone = connect();
         held->startTransaction({});
@@ -206,7 +207,7 @@ TEST_F(HeldLines, ARefusedLineFailsWithItsOwnErrorAndTheTransactionCanOnlyBeRoll
         held->prepare(insertInto("HELD"))->execute(line(1));
         held->commit({});
         EXPECT_EQ(count(*connect(), "HELD"), 1);
-        SetUp();
+        emptyTables();
     }
 }
 
